@@ -1,0 +1,188 @@
+#include "cli/profile_summary.h"
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+#include "cli/json_writer.h"
+#include "profile/factory_defaults.h"
+#include "profile/function_table.h"
+#include "profile/wide_text.h"
+
+namespace zor {
+
+namespace {
+
+std::string Hex(unsigned value, int digits) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%0*X", digits, value);
+    return buf;
+}
+
+std::string KeyText(std::uint16_t vk, std::uint16_t extended) {
+    std::string text = "VK " + Hex(vk, 2);
+    if (extended != 0) text += " (extended)";
+    return text;
+}
+
+std::string ModifierText(std::uint16_t mask) {
+    std::string text;
+    if (mask & 1U) text += "Alt+";
+    if (mask & 2U) text += "Ctrl+";
+    if (mask & 4U) text += "Shift+";
+    if (mask & 8U) text += "WIN+";
+    return text;
+}
+
+std::string Detail(const TBUTTONFUNCINFO& e) {
+    switch (e.FunctionType) {
+        case kFnSingleKey: {
+            const std::string text = ReadWideTextUtf8(e.SingleKeyInfo.SingleKeyText);
+            return text.empty() ? KeyText(e.SingleKeyInfo.nKeyValue1, e.SingleKeyInfo.nKey1Extended)
+                                : text;
+        }
+        case kFnKeyCombo: {
+            const TCOMBOKEYINFO& k = e.ComboKeyInfo;
+            const std::string text = ReadWideTextUtf8(k.ComboKeyText);
+            if (!text.empty()) return text;
+            std::string keys = ModifierText(k.nModifier) + KeyText(k.nKeyValue1, k.nKey1Extended);
+            if (k.nKeyValue2 != 0) keys += "+" + KeyText(k.nKeyValue2, k.nKey2Extended);
+            return keys;
+        }
+        case kFnMacro:
+            return "<" + ReadWideTextUtf8(e.MacroName) + "> from set <" +
+                   ReadWideTextUtf8(e.MacroSetName) + ">";
+        case kFnFireKey:
+            return std::to_string(e.FireKeyInfo.nLoopCount) + " times, " +
+                   std::to_string(e.FireKeyInfo.DelyValue) + " ms apart";
+        case kFnConsumerKey:
+            return "consumer usage " + Hex(static_cast<unsigned>((e.MediaKeyHigh & 0xFFU) << 8 |
+                                                                 (e.MediaKeyLow & 0xFFU)),
+                                           4);
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+ButtonSummary DescribeButton(const TBUTTONFUNCINFO& entry, int button) {
+    ButtonSummary s;
+    s.button = button + 1;
+    s.menuItemId = entry.MenuItemId;
+    s.functionType = entry.FunctionType;
+    std::int32_t id = entry.MenuItemId;
+    if (id == 0) {
+        if (const auto row = FunctionRowAt(entry.FunctionIndex)) id = row->menuItemId;
+    }
+    if (id / 100 == kMenuMacro) {
+        s.function = "MACRO #" + std::to_string(entry.MacroKeyInfo.nMacroIndex + 1);
+    } else if (const std::string_view caption = MenuItemCaption(id); !caption.empty()) {
+        s.function = caption;
+    } else {
+        s.function = "UNKNOWN (menu item " + std::to_string(id) + ")";
+    }
+    s.detail = Detail(entry);
+    return s;
+}
+
+ShowSummary SummarizeProfiles(const TDM& dm) {
+    ShowSummary summary;
+    summary.currentProfile = dm.FProfileIndex;
+    summary.settingsKey = dm.RegistryKeyPath();
+    summary.profileFolder = dm.GetPersonalDocumentProfilePath();
+    auto info = std::make_unique<TMouseProfileInfo>();
+    for (int slot = 0; slot < kProfileCount; ++slot) {
+        (void)dm.ReadProfileInfo(*info, slot);
+        const TMOUSECONFIGINFO& c = info->ConfigInfo;
+        ProfileSummary p;
+        p.slot = slot;
+        p.current = slot == dm.FProfileIndex;
+        const std::int32_t currentLevel = CurrentCPIIndexOrFactory(*info, slot);
+        for (int level = 0; level < kUsedCpiLevels; ++level) {
+            const TCPISTATE& state = c.CPIState[level];
+            p.dpiLevels.push_back(
+                {state.CPIX, state.CPIY, state.Enabled != 0, level == currentLevel});
+        }
+        p.pollingRateHz = c.ReportRate;
+        p.led = c.LEDConfig;
+        for (int b = 0; b < kShownButtonCount; ++b) {
+            p.buttons.push_back(DescribeButton(c.ButtonFuncInfo[b], b));
+        }
+        summary.profiles.push_back(std::move(p));
+    }
+    return summary;
+}
+
+std::string FormatShowText(const ShowSummary& summary) {
+    std::ostringstream out;
+    out << "Current profile: PROFILE" << summary.currentProfile + 1 << '\n';
+    out << "Settings key:    " << summary.settingsKey << '\n';
+    out << "Profile folder:  " << summary.profileFolder << '\n';
+    for (const ProfileSummary& p : summary.profiles) {
+        out << "\nPROFILE" << p.slot + 1 << (p.current ? " (current)" : "") << '\n';
+        out << "  DPI levels:\n";
+        for (std::size_t i = 0; i < p.dpiLevels.size(); ++i) {
+            const DpiLevelSummary& l = p.dpiLevels[i];
+            out << "    " << i + 1 << ": X " << l.x << "  Y " << l.y << "  "
+                << (l.enabled ? "on" : "off") << (l.current ? "  current" : "") << '\n';
+        }
+        out << "  Polling rate: " << p.pollingRateHz << " Hz\n";
+        out << "  LED: colour " << int{p.led.R} << ", " << int{p.led.G} << ", " << int{p.led.B}
+            << "  brightness " << int{p.led.BRIGHT_LEVEL} << "  breathing "
+            << int{p.led.BREATH_SPEED} << '\n';
+        out << "  Buttons:\n";
+        for (const ButtonSummary& b : p.buttons) {
+            out << "    " << (b.button < 10 ? " " : "") << b.button << ": " << b.function;
+            if (!b.detail.empty()) out << "  [" << b.detail << ']';
+            out << '\n';
+        }
+    }
+    return out.str();
+}
+
+std::string FormatShowJson(const ShowSummary& summary) {
+    JsonWriter w;
+    w.BeginObject();
+    w.Key("currentProfile").Value(summary.currentProfile);
+    w.Key("settingsKey").Value(summary.settingsKey);
+    w.Key("profileFolder").Value(summary.profileFolder);
+    w.Key("profiles").BeginArray();
+    for (const ProfileSummary& p : summary.profiles) {
+        w.BeginObject();
+        w.Key("index").Value(p.slot);
+        w.Key("name").Value("PROFILE" + std::to_string(p.slot + 1));
+        w.Key("current").Value(p.current);
+        w.Key("dpiLevels").BeginArray();
+        for (const DpiLevelSummary& l : p.dpiLevels) {
+            w.BeginObject();
+            w.Key("x").Value(l.x).Key("y").Value(l.y);
+            w.Key("enabled").Value(l.enabled).Key("current").Value(l.current);
+            w.EndObject();
+        }
+        w.EndArray();
+        w.Key("pollingRateHz").Value(p.pollingRateHz);
+        w.Key("led").BeginObject();
+        w.Key("r").Value(int{p.led.R}).Key("g").Value(int{p.led.G}).Key("b").Value(int{p.led.B});
+        w.Key("brightness").Value(int{p.led.BRIGHT_LEVEL});
+        w.Key("breathing").Value(int{p.led.BREATH_SPEED});
+        w.EndObject();
+        w.Key("buttons").BeginArray();
+        for (const ButtonSummary& b : p.buttons) {
+            w.BeginObject();
+            w.Key("button").Value(b.button);
+            w.Key("function").Value(b.function);
+            w.Key("detail").Value(b.detail);
+            w.Key("menuItemId").Value(static_cast<std::int64_t>(b.menuItemId));
+            w.Key("functionType").Value(static_cast<std::int64_t>(b.functionType));
+            w.EndObject();
+        }
+        w.EndArray();
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    return w.Text() + "\n";
+}
+
+}  // namespace zor

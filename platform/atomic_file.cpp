@@ -1,0 +1,169 @@
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <stdlib.h>  // mkostemp
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+namespace zor {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd) noexcept : fd_(fd) {}
+    ~UniqueFd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+
+    [[nodiscard]] int Get() const noexcept { return fd_; }
+    [[nodiscard]] bool Valid() const noexcept { return fd_ >= 0; }
+
+    // Closing explicitly lets the caller see a late write error that close() may report.
+    [[nodiscard]] int Close() noexcept {
+        const int fd = std::exchange(fd_, -1);
+        return fd >= 0 ? ::close(fd) : 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Removes the temporary file unless the write got as far as renaming it.
+class TempFileGuard {
+public:
+    explicit TempFileGuard(std::string path) : path_(std::move(path)) {}
+    ~TempFileGuard() {
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    TempFileGuard(const TempFileGuard&) = delete;
+    TempFileGuard& operator=(const TempFileGuard&) = delete;
+
+    void Release() noexcept { path_.clear(); }
+
+private:
+    std::string path_;
+};
+
+[[noreturn]] void ThrowError(int error, std::string_view what, const fs::path& path) {
+    std::string message(what);
+    message += ' ';
+    message += path.string();
+    throw std::system_error(error, std::generic_category(), message);
+}
+
+// umask() can only be read by changing it, which races with other threads creating files,
+// so the kernel's report is preferred.
+mode_t CurrentUmask() {
+    try {
+        const std::vector<std::uint8_t> status = ReadWholeFile("/proc/self/status");
+        const std::string_view text(reinterpret_cast<const char*>(status.data()), status.size());
+        constexpr std::string_view kLabel = "\nUmask:";
+        const std::size_t at = text.find(kLabel);
+        if (at != std::string_view::npos) {
+            std::size_t pos = at + kLabel.size();
+            while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+            unsigned value = 0;
+            const auto [end, ec] =
+                std::from_chars(text.data() + pos, text.data() + text.size(), value, 8);
+            if (ec == std::errc() && end != text.data() + pos) return value & 0777U;
+        }
+    } catch (const std::system_error&) {
+        // Fall through to the racy way below.
+    }
+    const mode_t mask = ::umask(077);
+    ::umask(mask);
+    return mask;
+}
+
+void WriteAll(int fd, std::span<const std::uint8_t> data, const fs::path& path) {
+    while (!data.empty()) {
+        const ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            ThrowError(errno, "cannot write", path);
+        }
+        data = data.subspan(static_cast<std::size_t>(written));
+    }
+}
+
+// Makes the rename itself durable. The new content is already in place by then, so a failure
+// here is not reported: throwing would tell the caller that the old file stayed.
+void SyncFolder(const fs::path& folder) {
+    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Valid()) (void)::fsync(fd.Get());
+}
+
+}  // namespace
+
+void WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> data,
+                         unsigned newFileMode) {
+    if (!path.has_filename()) ThrowError(EISDIR, "cannot write", path);
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+
+    mode_t mode = 0;
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else if (errno == ENOENT) {
+        mode = static_cast<mode_t>(newFileMode) & ~CurrentUmask() & 07777;
+    } else {
+        ThrowError(errno, "cannot inspect", path);
+    }
+
+    std::string tempPath = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    UniqueFd fd(::mkostemp(tempPath.data(), O_CLOEXEC));
+    if (!fd.Valid()) ThrowError(errno, "cannot create a temporary file for", path);
+    TempFileGuard guard(tempPath);
+
+    if (::fchmod(fd.Get(), mode) != 0) ThrowError(errno, "cannot set the mode of", path);
+    WriteAll(fd.Get(), data, path);
+    while (::fsync(fd.Get()) != 0) {
+        if (errno != EINTR) ThrowError(errno, "cannot flush", path);
+    }
+    // On Linux the descriptor is gone even when close() says EINTR.
+    if (fd.Close() != 0 && errno != EINTR) ThrowError(errno, "cannot close", path);
+    if (::rename(tempPath.c_str(), path.c_str()) != 0) ThrowError(errno, "cannot replace", path);
+    guard.Release();
+    SyncFolder(folder);
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const fs::path& path) {
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) ThrowError(errno, "cannot open", path);
+
+    // Files in /proc report size 0, so the size is only a hint.
+    std::size_t capacity = 4096;
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) == 0 && info.st_size > 0) {
+        capacity = std::max(capacity, static_cast<std::size_t>(info.st_size) + 1);
+    }
+    std::vector<std::uint8_t> bytes(capacity);
+    std::size_t used = 0;
+    for (;;) {
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(fd.Get(), bytes.data() + used, bytes.size() - used);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ThrowError(errno, "cannot read", path);
+        }
+        if (got == 0) break;
+        used += static_cast<std::size_t>(got);
+    }
+    bytes.resize(used);
+    return bytes;
+}
+
+}  // namespace zor

@@ -1,0 +1,211 @@
+#include "platform/file_settings_store.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "platform/atomic_file.h"
+
+namespace zor {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kBinarySuffix = ".REG_BINARY";
+constexpr std::string_view kDwordSuffix = ".REG_DWORD";
+
+std::optional<std::string_view> RootFolderName(RegRoot root) {
+    switch (root) {
+        case RegRoot::CurrentUser:
+            return "HKEY_CURRENT_USER";
+        case RegRoot::LocalMachine:
+            return "HKEY_LOCAL_MACHINE";
+        case RegRoot::None:
+            break;
+    }
+    return std::nullopt;
+}
+
+std::string EscapeKeyLevel(std::string_view level) {
+    // Escaping already turns a literal "%2E" into "%252E", so these cannot collide.
+    if (level == ".") return "%2E";
+    if (level == "..") return "%2E%2E";
+    return EscapeSettingsName(level);
+}
+
+// A path handed to the system ends at the first NUL, which would alias another name.
+bool HasNul(std::string_view text) {
+    return text.find('\0') != std::string_view::npos;
+}
+
+std::error_code LastError() {
+    return {errno, std::generic_category()};
+}
+
+std::error_code CheckIsFolder(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return LastError();
+    if (!S_ISDIR(info.st_mode)) return std::make_error_code(std::errc::not_a_directory);
+    return {};
+}
+
+// Like create_directories, but each folder we create is private to the user.
+std::error_code MakeFolders(const fs::path& folder) {
+    std::vector<fs::path> missing;
+    for (fs::path current = folder;;) {
+        struct stat info {};
+        if (::stat(current.c_str(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode)) return std::make_error_code(std::errc::not_a_directory);
+            break;
+        }
+        if (errno != ENOENT) return LastError();
+        missing.push_back(current);
+        fs::path parent = current.parent_path();
+        if (parent.empty() || parent == current) break;
+        current = std::move(parent);
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0) {
+            if (errno != EEXIST) return LastError();
+            // Another process may have made it meanwhile; only a folder will do.
+            if (auto error = CheckIsFolder(*it)) return error;
+        }
+    }
+    return {};
+}
+
+// nullopt when the file (or a folder above it) does not exist.
+std::optional<std::vector<std::uint8_t>> ReadValueFile(const fs::path& file) {
+    try {
+        return ReadWholeFile(file);
+    } catch (const std::system_error& e) {
+        if (e.code() == std::errc::no_such_file_or_directory ||
+            e.code() == std::errc::not_a_directory) {
+            return std::nullopt;
+        }
+        throw RegistryError(std::string("cannot read value: ") + e.what());
+    }
+}
+
+void ThrowIfOtherTypeExists(const fs::path& file) {
+    std::error_code error;
+    const bool exists = fs::exists(file, error);
+    if (error) throw RegistryError("cannot read value " + file.string() + ": " + error.message());
+    if (exists) throw RegistryError("invalid data type: " + file.string());
+}
+
+void WriteValue(const FileSettingsStore& store, RegRoot root, std::string_view keyPath,
+                std::string_view name, std::span<const std::uint8_t> data, bool dword) {
+    if (!RootFolderName(root)) throw RegistryError("no settings root");
+    if (HasNul(keyPath) || HasNul(name)) throw RegistryError("invalid name");
+
+    const fs::path folder = store.KeyFolder(root, keyPath);
+    if (const std::error_code error = MakeFolders(folder)) {
+        throw RegistryError("cannot create key " + folder.string() + ": " + error.message());
+    }
+    try {
+        WriteFileAtomically(store.ValueFile(root, keyPath, name, dword), data, 0600);
+    } catch (const std::system_error& e) {
+        throw RegistryError(std::string("cannot write value: ") + e.what());
+    }
+    // A leftover of the other type would be read back by the other Read function.
+    const fs::path other = store.ValueFile(root, keyPath, name, !dword);
+    if (::unlink(other.c_str()) != 0 && errno != ENOENT) {
+        throw RegistryError("cannot remove " + other.string() + ": " + LastError().message());
+    }
+}
+
+}  // namespace
+
+std::string EscapeSettingsName(std::string_view name) {
+    std::string escaped;
+    escaped.reserve(name.size());
+    for (const char c : name) {
+        if (c == '%') {
+            escaped += "%25";
+        } else if (c == '/') {
+            escaped += "%2F";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+FileSettingsStore::FileSettingsStore(fs::path base) : base_(std::move(base)) {}
+
+fs::path FileSettingsStore::KeyFolder(RegRoot root, std::string_view keyPath) const {
+    const std::optional<std::string_view> rootName = RootFolderName(root);
+    if (!rootName) return {};
+    fs::path folder = base_ / *rootName;
+    std::size_t start = 0;
+    while (start <= keyPath.size()) {
+        std::size_t end = keyPath.find('\\', start);
+        if (end == std::string_view::npos) end = keyPath.size();
+        const std::string_view level = keyPath.substr(start, end - start);
+        if (!level.empty()) folder /= EscapeKeyLevel(level);
+        start = end + 1;
+    }
+    return folder;
+}
+
+fs::path FileSettingsStore::ValueFile(RegRoot root, std::string_view keyPath, std::string_view name,
+                                      bool dword) const {
+    fs::path folder = KeyFolder(root, keyPath);
+    if (folder.empty()) return {};
+    std::string fileName = EscapeSettingsName(name);
+    fileName += dword ? kDwordSuffix : kBinarySuffix;
+    return folder / fileName;
+}
+
+bool FileSettingsStore::CreateKey(RegRoot root, std::string_view keyPath) {
+    if (!RootFolderName(root) || HasNul(keyPath)) return false;
+    return !MakeFolders(KeyFolder(root, keyPath));
+}
+
+std::optional<std::vector<std::uint8_t>> FileSettingsStore::ReadBinary(
+    RegRoot root, std::string_view keyPath, std::string_view name) const {
+    if (!RootFolderName(root) || HasNul(keyPath) || HasNul(name)) return std::nullopt;
+    if (auto data = ReadValueFile(ValueFile(root, keyPath, name, false))) return data;
+    ThrowIfOtherTypeExists(ValueFile(root, keyPath, name, true));
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> FileSettingsStore::ReadDword(RegRoot root, std::string_view keyPath,
+                                                          std::string_view name) const {
+    if (!RootFolderName(root) || HasNul(keyPath) || HasNul(name)) return std::nullopt;
+    const fs::path file = ValueFile(root, keyPath, name, true);
+    if (const auto data = ReadValueFile(file)) {
+        if (data->size() != 4) {
+            throw RegistryError("invalid DWORD size " + std::to_string(data->size()) + ": " +
+                                file.string());
+        }
+        const auto& b = *data;
+        return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8U) |
+               (static_cast<std::uint32_t>(b[2]) << 16U) |
+               (static_cast<std::uint32_t>(b[3]) << 24U);
+    }
+    ThrowIfOtherTypeExists(ValueFile(root, keyPath, name, false));
+    return std::nullopt;
+}
+
+void FileSettingsStore::WriteBinary(RegRoot root, std::string_view keyPath, std::string_view name,
+                                    std::span<const std::uint8_t> data) {
+    WriteValue(*this, root, keyPath, name, data, false);
+}
+
+void FileSettingsStore::WriteDword(RegRoot root, std::string_view keyPath, std::string_view name,
+                                   std::uint32_t value) {
+    const std::array<std::uint8_t, 4> bytes = {
+        static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8U),
+        static_cast<std::uint8_t>(value >> 16U), static_cast<std::uint8_t>(value >> 24U)};
+    WriteValue(*this, root, keyPath, name, bytes, true);
+}
+
+}  // namespace zor

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zor {
+
+// Roots of the settings tree; None is what an unconfigured component holds.
+enum class RegRoot : std::uint8_t { None, CurrentUser, LocalMachine };
+
+// Raised when a value exists with another type, or the store cannot be read or written.
+class RegistryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Hierarchical per-user settings: keys hold typed values. Key paths use '\' between levels.
+class ISettingsStore {
+public:
+    virtual ~ISettingsStore() = default;
+
+    // Opens the key, creating every missing level; false when it cannot be created.
+    [[nodiscard]] virtual bool CreateKey(RegRoot root, std::string_view keyPath) = 0;
+
+    // nullopt when the key or the value does not exist.
+    // Throws RegistryError when the value exists with another type or cannot be read.
+    [[nodiscard]] virtual std::optional<std::vector<std::uint8_t>> ReadBinary(
+        RegRoot root, std::string_view keyPath, std::string_view name) const = 0;
+    [[nodiscard]] virtual std::optional<std::uint32_t> ReadDword(RegRoot root,
+                                                                 std::string_view keyPath,
+                                                                 std::string_view name) const = 0;
+
+    // Creates the key when missing and replaces the value, whatever type it had.
+    // Throws RegistryError when the value cannot be written.
+    virtual void WriteBinary(RegRoot root, std::string_view keyPath, std::string_view name,
+                             std::span<const std::uint8_t> data) = 0;
+    virtual void WriteDword(RegRoot root, std::string_view keyPath, std::string_view name,
+                            std::uint32_t value) = 0;
+};
+
+}  // namespace zor

@@ -1,0 +1,377 @@
+#include "profile/tdm.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/ole_date.h"
+#include "profile/factory_defaults.h"
+#include "profile/function_table.h"
+#include "profile/wide_text.h"
+
+namespace zor {
+
+namespace fs = std::filesystem;
+
+TDM::TDM(const TDMServices& services)
+    : uiProfileAllSettingInfo(services.store),
+      uiProfileSettingGroup(services.store),
+      uiProfileGame1(services.store),
+      uiProfileGame2(services.store),
+      uiProfileGame3(services.store),
+      uiProfileGame4(services.store),
+      uiProfileGame5(services.store),
+      uiProfileDefaultGame(services.store),
+      uiProfileTest(services.store),
+      uiProfileRecordMacroInfo(services.store),
+      store_(services.store),
+      folders_(services.folders),
+      clock_(services.clock),
+      config_(services.config) {
+    using Stream = TuiProfile::Stream;
+    uiProfileAllSettingInfo.OnRestoreToDefault = [this](Stream& s) {
+        uiProfileAllSettingInfoRestoreToDefault(s);
+    };
+    uiProfileSettingGroup.OnRestoreToDefault = [this](Stream& s) {
+        uiProfileSettingGroupRestoreToDefault(s);
+    };
+    uiProfileGame1.OnRestoreToDefault = [this](Stream& s) { uiProfileGame1RestoreToDefault(s); };
+    uiProfileGame2.OnRestoreToDefault = [this](Stream& s) { uiProfileGame2RestoreToDefault(s); };
+    uiProfileGame3.OnRestoreToDefault = [this](Stream& s) { uiProfileGame3RestoreToDefault(s); };
+    uiProfileGame4.OnRestoreToDefault = [this](Stream& s) { uiProfileGame4RestoreToDefault(s); };
+    uiProfileGame5.OnRestoreToDefault = [this](Stream& s) { uiProfileGame5RestoreToDefault(s); };
+    uiProfileDefaultGame.OnRestoreToDefault = [this](Stream& s) {
+        uiProfileGame1RestoreToDefault(s);
+    };
+    uiProfileTest.OnRestoreToDefault = [this](Stream& s) { uiProfileTestRestoreToDefault(s); };
+    DataModuleCreate();
+}
+
+double TDM::Now() const {
+    return ToOleDate(clock_.Now());
+}
+
+TuiProfile& TDM::Slot(std::int32_t index) const {
+    if (!IsProfileIndexInRange(index)) throw std::out_of_range("profile slot out of range");
+    return *FProfileGroup[static_cast<std::size_t>(index)];
+}
+
+void TDM::ReadConfigFile() {
+    constexpr std::string_view kOptions = "options";
+    FOptionsFromConfigFile.ProfileRegFolder =
+        "software\\" + config_.ReadString(kOptions, "ProfileRegFolder", "software\\vivozururi");
+    FOptionsFromConfigFile.ProfileFolder =
+        config_.ReadString(kOptions, "profileFolder", "QELProfile");
+    FOptionsFromConfigFile.ProfileNamePrefix =
+        config_.ReadString(kOptions, "profilePrefix", "QELProfile");
+    FOptionsFromConfigFile.ProfileMacroFolder =
+        config_.ReadString(kOptions, "profileMacroFolder", "MacroDB");
+    FOtherConfig.Nologo = config_.ReadInteger("OtherConfig", "NoLogo", 0);
+    FHelpFiles = config_.ReadSectionValues("HelpFiles");
+}
+
+void TDM::ConfigureStore(TuiProfile& store, const std::string& valueName) const {
+    store.SetRootKey(RegRoot::CurrentUser);
+    store.SetFileName(valueName);
+    store.SetKeyPath(FOptionsFromConfigFile.ProfileRegFolder);
+}
+
+void TDM::DataModuleCreate() {
+    ReadConfigFile();
+    FUsageAndPage = VENDOR_USAGE_AND_PAGE;
+    FProfileGroupIndex = 0;
+
+    ConfigureStore(uiProfileSettingGroup, kProfileSettingGroupValueName);
+    uiProfileSettingGroup.WriteRecord(TProfileSettingGroup{});
+    LoadProfileGroupSettingInfoFromRegistry();
+
+    ConfigureStore(uiProfileAllSettingInfo, kAllSettingsValueName);
+    uiProfileAllSettingInfo.WriteRecord(FAllProfileSettingInfo);
+    LoadAllProfileInfoFromRegistry();
+    ConfigureStore(uiProfileRecordMacroInfo, kRecordMacroValueName);
+    uiProfileRecordMacroInfo.WriteRecord(FRecordMacroInfo);
+
+    FProfileGroup = {&uiProfileGame1, &uiProfileGame2, &uiProfileGame3,
+                     &uiProfileGame4, &uiProfileGame5, nullptr};
+    for (std::int32_t slot = 0; slot < kProfileCount; ++slot) LoadSlotAtStartup(slot);
+
+    SwitchToProfile(FAllProfileSettingInfo.CurrentGame);
+}
+
+void TDM::LoadSlotAtStartup(std::int32_t slot) {
+    const TProfileSettingItem& item = FProfileSettingGroup.ProfileSettingList[slot];
+    TuiProfile& store = Slot(slot);
+    ConfigureStore(store, ReadWideTextUtf8(item.FileName));
+    const std::string filePath = ReadWideTextUtf8(item.FilePath);
+    store.SetFilePath(filePath);
+    store.WriteRecord(*std::make_unique<TMouseProfileInfo>());
+
+    if (item.UseFile == 0) {
+        bool loaded = false;
+        try {
+            loaded = store.LoadStreamFromRegistry();
+        } catch (const RegistryError&) {
+            loaded = false;  // a value of the wrong type counts as unreadable
+        }
+        if (!loaded) store.RestoreToDefault();
+    } else if (item.UseFile == 1) {
+        const std::string path = IncludeTrailingSlash(filePath) + ReadWideTextUtf8(item.FileName);
+        std::error_code ec;
+        if (!fs::exists(path, ec)) {
+            store.RestoreToDefault();
+            (void)store.SaveStreamToFile(path);
+            return;
+        }
+        bool loaded = false;
+        try {
+            loaded = store.LoadStreamFromFile(path);
+        } catch (const std::system_error&) {
+            loaded = false;
+        }
+        if (!loaded) {
+            store.RestoreToDefault();
+            try {
+                (void)store.SaveStreamToFile();
+            } catch (const std::system_error&) {
+                // The defaults stay in memory; the next save reports the fault.
+            }
+        }
+    }
+}
+
+void TDM::LoadOrRestoreAndSave(TuiProfile& store) {
+    bool loaded = false;
+    try {
+        loaded = store.LoadStreamFromRegistry();
+    } catch (const RegistryError&) {
+        loaded = false;  // replaced by factory values like a missing one
+    }
+    if (!loaded) {
+        store.RestoreToDefault();
+        (void)store.SaveStreamToRegistry();
+    }
+}
+
+void TDM::SanitizeProfileSettingGroup() {
+    TProfileSettingGroup& g = FProfileSettingGroup;
+    if (!IsProfileGroupIndexInRange(g.CurrentProfileGroup)) g.CurrentProfileGroup = 0;
+    for (int group = 0; group < kProfileGroupCount; ++group) {
+        if (!IsProfileIndexInRange(g.ProfileIndexOfProfileGroup[group])) {
+            g.ProfileIndexOfProfileGroup[group] = FactoryProfileIndexOfGroup(group);
+        }
+    }
+}
+
+void TDM::LoadProfileGroupSettingInfoFromRegistry() {
+    LoadOrRestoreAndSave(uiProfileSettingGroup);
+    uiProfileSettingGroup.ReadRecord(FProfileSettingGroup);
+    SanitizeProfileSettingGroup();
+    FProfileGroupIndex = FProfileSettingGroup.CurrentProfileGroup;
+    FProfileIndex = FProfileSettingGroup.ProfileIndexOfProfileGroup[FProfileGroupIndex];
+}
+
+void TDM::LoadAllProfileInfoFromRegistry() {
+    LoadOrRestoreAndSave(uiProfileAllSettingInfo);
+    uiProfileAllSettingInfo.ReadRecord(FAllProfileSettingInfo);
+}
+
+void TDM::SaveBackAllProfileSettingInfo() {
+    FAllProfileSettingInfo.CurrentGame = static_cast<std::uint16_t>(FProfileIndex);
+    uiProfileAllSettingInfo.WriteRecord(FAllProfileSettingInfo);
+    (void)uiProfileAllSettingInfo.SaveStreamToRegistry();
+}
+
+void TDM::SaveBackToProfileGroupSettingInfo() {
+    uiProfileSettingGroup.WriteRecord(FProfileSettingGroup);
+}
+
+void TDM::SaveProfileGroupSettingInfoToRegistry() {
+    SaveBackToProfileGroupSettingInfo();
+    (void)uiProfileSettingGroup.SaveStreamToRegistry();
+}
+
+void TDM::RestoreProfileSettingGroupToDefault() {
+    uiProfileSettingGroup.RestoreToDefault();
+    (void)uiProfileSettingGroup.SaveStreamToRegistry();
+}
+
+void TDM::SaveBackRecordMacroInfoToRegistry(const TMACROKEYINFO& macro) {
+    uiProfileRecordMacroInfo.WriteRecord(macro);
+    (void)uiProfileRecordMacroInfo.SaveStreamToRegistry();
+}
+
+void TDM::LoadRecordMacroInfoFromRegistry() {
+    try {
+        (void)uiProfileRecordMacroInfo.LoadStreamFromRegistry();
+    } catch (const RegistryError&) {
+        // Kept as it was, like a missing value.
+    }
+    uiProfileRecordMacroInfo.ReadRecord(FRecordMacroInfo);
+}
+
+bool TDM::IsProfileIndexInRange(std::int32_t index) {
+    return index >= 0 && index < kProfileCount;
+}
+
+bool TDM::IsProfileGroupIndexInRange(std::int32_t index) {
+    return index >= 0 && index < kProfileGroupCount;
+}
+
+bool TDM::SwitchToProfile(std::int32_t index) {
+    if (!IsProfileIndexInRange(index)) return false;
+    FProfileIndex = index;
+    Slot(index).ReadRecord(FCurrentProfileInfo);
+    FAllProfileSettingInfo.CurrentGame = static_cast<std::uint16_t>(index);
+    return true;
+}
+
+bool TDM::SwitchToProfileGroup(std::int32_t group) {
+    if (!IsProfileGroupIndexInRange(group)) return false;
+    FProfileSettingGroup.CurrentProfileGroup = group;
+    FProfileGroupIndex = group;
+    FProfileIndex = FProfileSettingGroup.ProfileIndexOfProfileGroup[group];
+    if (!IsProfileIndexInRange(FProfileIndex)) FProfileIndex = FactoryProfileIndexOfGroup(group);
+    SwitchToProfile(FProfileIndex);
+    return true;
+}
+
+bool TDM::ReadProfileInfo(TMouseProfileInfo& info, std::int32_t index) const {
+    if (!IsProfileIndexInRange(index)) return false;
+    Slot(index).ReadRecord(info);
+    return true;
+}
+
+bool TDM::ReadCurrentProfileInfo() {
+    Slot(FProfileIndex).ReadRecord(FCurrentProfileInfo);
+    return true;
+}
+
+void TDM::SaveBackToCurrentProfileInfo() {
+    Slot(FProfileIndex).WriteRecord(FCurrentProfileInfo);
+    SetProfileChanged(FProfileIndex, true);
+}
+
+bool TDM::SaveBackToProfileInfo(const TMouseProfileInfo& info, std::int32_t index) {
+    if (!IsProfileIndexInRange(index)) return false;
+    Slot(index).WriteRecord(info);
+    return true;
+}
+
+void TDM::SaveCurrentProfileInfoToRegistry() {
+    SaveBackToCurrentProfileInfo();
+    (void)Slot(FProfileIndex).SaveStreamToRegistry();
+}
+
+bool TDM::SaveProfileInfoToRegistry(std::int32_t index) {
+    if (!IsProfileIndexInRange(index)) return false;
+    (void)Slot(index).SaveStreamToRegistry();
+    return true;
+}
+
+void TDM::SaveBackAllProfileInfo() {
+    SaveBackAllProfileInfoToRegistry();
+}
+
+void TDM::SaveBackAllProfileInfoToRegistry() {
+    for (std::int32_t slot = 0; slot < kProfileCount; ++slot) {
+        (void)Slot(slot).SaveStreamToRegistry();
+    }
+}
+
+void TDM::SaveBackAllProfileInfoToFile() {
+    for (std::int32_t slot = 0; slot < kProfileCount; ++slot) {
+        (void)Slot(slot).SaveStreamToFile();  // an empty folder is skipped by the store
+    }
+}
+
+bool TDM::SaveCurrentProfileInfoToFile(const std::string& file) {
+    return Slot(FProfileIndex).SaveStreamToFile(file);
+}
+
+bool TDM::SaveCurrentProfileInfoToFile() {
+    return Slot(FProfileIndex).SaveStreamToFile();
+}
+
+bool TDM::LoadCurrentProfileInfoFromFile(const std::string& file) {
+    TuiProfile& store = Slot(FProfileIndex);
+    const bool loaded = store.LoadStreamFromFile(file);
+    store.ReadRecord(FCurrentProfileInfo);
+    return loaded;
+}
+
+bool TDM::LoadCurrentProfileInfoFromRegistry() {
+    TuiProfile& store = Slot(FProfileIndex);
+    bool loaded = false;
+    try {
+        loaded = store.LoadStreamFromRegistry();
+    } catch (const RegistryError&) {
+        loaded = false;
+    }
+    store.ReadRecord(FCurrentProfileInfo);
+    return loaded;
+}
+
+bool TDM::LoadProfileInfoFromRegistry(std::int32_t index) {
+    if (!IsProfileIndexInRange(index)) return false;
+    try {
+        return Slot(index).LoadStreamFromRegistry();
+    } catch (const RegistryError&) {
+        return false;
+    }
+}
+
+void TDM::ChangeCurrentProfileFileNameAndPath(const std::string& file) {
+    TuiProfile& store = Slot(FProfileIndex);
+    const std::string name = ExtractFileName(file);
+    const std::string folder = ExtractFilePath(file);
+    store.SetFileName(name);
+    store.SetFilePath(folder);
+    TProfileSettingItem& item = FProfileSettingGroup.ProfileSettingList[FProfileIndex];
+    WriteWideTextUtf8(item.FileName, name);
+    WriteWideTextUtf8(item.FilePath, folder);
+}
+
+void TDM::SetProfileChanged(std::int32_t index, bool changed) {
+    if (IsProfileIndexInRange(index)) FProfileChanged[static_cast<std::size_t>(index)] = changed;
+}
+
+bool TDM::IsProfileChanged(std::int32_t index) const {
+    return IsProfileIndexInRange(index) && FProfileChanged[static_cast<std::size_t>(index)];
+}
+
+std::vector<std::int32_t> TDM::GetAllProfilesMacroIndexList() const {
+    std::vector<std::int32_t> indices;
+    auto info = std::make_unique<TMouseProfileInfo>();
+    for (std::int32_t slot = 0; slot < kProfileCount; ++slot) {
+        ReadProfileInfo(*info, slot);
+        const TMOUSECONFIGINFO& c = info->ConfigInfo;
+        // Stored counts are outside input: never scan past the entries a profile has.
+        const int count = std::clamp<std::int32_t>(c.ButtonCount, 0, kButtonEntryCount);
+        for (int b = 0; b < count; ++b) {
+            const TBUTTONFUNCINFO& entry = c.ButtonFuncInfo[b];
+            if (entry.FunctionCategory != kCatMacro) continue;
+            const std::int32_t macro = entry.MacroKeyInfo.nMacroIndex;
+            if (std::find(indices.begin(), indices.end(), macro) == indices.end()) {
+                indices.push_back(macro);
+            }
+        }
+    }
+    return indices;
+}
+
+std::string TDM::GetPersonalDocumentProfilePath() const {
+    const std::string folder = IncludeTrailingSlash(
+        IncludeTrailingSlash(folders_.Documents().string()) + FOptionsFromConfigFile.ProfileFolder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string TDM::GetPersonalDocumentMacroDatabasePath() const {
+    const std::string folder =
+        GetPersonalDocumentProfilePath() + FOptionsFromConfigFile.ProfileMacroFolder;
+    fs::create_directories(folder);
+    return folder + "/" + kMacroDatabaseFileName;
+}
+
+}  // namespace zor

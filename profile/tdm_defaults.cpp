@@ -1,0 +1,127 @@
+// Factory-default handlers of the profile manager's stores and the restore operations.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "profile/factory_defaults.h"
+#include "profile/tdm.h"
+
+namespace zor {
+
+namespace {
+
+// Runs `fill` on the stream's image of a T. A stream shorter than the record (a short stored
+// value) is first grown with zeros so no handler writes past its memory.
+template <typename T, typename Fill>
+void FillStreamRecord(TuiProfile::Stream& stream, Fill fill) {
+    auto record = std::make_unique<T>();
+    std::memcpy(record.get(), stream.data(), std::min(stream.size(), sizeof(T)));
+    fill(*record);
+    if (stream.size() < sizeof(T)) stream.resize(sizeof(T));
+    std::memcpy(stream.data(), record.get(), sizeof(T));
+}
+
+}  // namespace
+
+void TDM::uiProfileAllSettingInfoRestoreToDefault(TuiProfile::Stream& stream) const {
+    FillStreamRecord<TALLGAMESINFO>(stream,
+                                    [](TALLGAMESINFO& info) { FillAllSettingsDefaults(info); });
+}
+
+void TDM::uiProfileSettingGroupRestoreToDefault(TuiProfile::Stream& stream) const {
+    const std::string profileFolder = GetPersonalDocumentProfilePath();
+    for (int n = 1; n <= kProfileCount; ++n) {
+        std::filesystem::create_directories(
+            SlotMacroFolder(profileFolder, FOptionsFromConfigFile, n));
+    }
+    FillStreamRecord<TProfileSettingGroup>(stream, [&](TProfileSettingGroup& group) {
+        FillProfileSettingGroupDefaults(group, FOptionsFromConfigFile, profileFolder);
+    });
+}
+
+void TDM::uiProfileGame1RestoreToDefault(TuiProfile::Stream& stream) const {
+    FillStreamRecord<TMouseProfileInfo>(
+        stream, [&](TMouseProfileInfo& info) { FillGameProfileDefaults(info, 0, Now()); });
+}
+
+void TDM::uiProfileGame2RestoreToDefault(TuiProfile::Stream& stream) const {
+    FillStreamRecord<TMouseProfileInfo>(
+        stream, [&](TMouseProfileInfo& info) { FillGameProfileDefaults(info, 1, Now()); });
+}
+
+void TDM::uiProfileGame3RestoreToDefault(TuiProfile::Stream& stream) const {
+    FillStreamRecord<TMouseProfileInfo>(
+        stream, [&](TMouseProfileInfo& info) { FillGameProfileDefaults(info, 2, Now()); });
+}
+
+void TDM::uiProfileGame4RestoreToDefault(TuiProfile::Stream& stream) const {
+    FillStreamRecord<TMouseProfileInfo>(
+        stream, [&](TMouseProfileInfo& info) { FillGameProfileDefaults(info, 3, Now()); });
+}
+
+void TDM::uiProfileGame5RestoreToDefault(TuiProfile::Stream& stream) const {
+    FillStreamRecord<TMouseProfileInfo>(
+        stream, [&](TMouseProfileInfo& info) { FillGameProfileDefaults(info, 4, Now()); });
+}
+
+void TDM::uiProfileTestRestoreToDefault(TuiProfile::Stream& stream) const {
+    if (stream.empty()) return;
+    FillStreamRecord<TMouseProfileInfo>(
+        stream, [&](TMouseProfileInfo& info) { FillTestProfileDefaults(info, Now()); });
+}
+
+void TDM::RestoreCurrentProfileInfoToDefault() {
+    TuiProfile& store = Slot(FProfileIndex);
+    store.RestoreToDefault();
+    store.ReadRecord(FCurrentProfileInfo);
+    SetProfileChanged(FProfileIndex, true);
+}
+
+void TDM::RestoreAllProfileInfoToDefault() {
+    for (std::int32_t slot = 0; slot < kProfileCount; ++slot) {
+        Slot(slot).RestoreToDefault();
+        SetProfileChanged(slot, true);
+    }
+    ReadCurrentProfileInfo();
+}
+
+bool TDM::RestoreProfileInfoToDefault(std::int32_t index) {
+    if (!IsProfileIndexInRange(index)) return false;
+    Slot(index).RestoreToDefault();
+    SetProfileChanged(index, true);
+    return true;
+}
+
+bool TDM::RestoreProfileGroupToDefault(std::int32_t group) {
+    if (!IsProfileGroupIndexInRange(group)) return false;
+    const std::int32_t slot = FProfileSettingGroup.ProfileIndexOfProfileGroup[group];
+    if (!IsProfileIndexInRange(slot)) return true;  // sanitized at load; a later edit may not be
+    if (slot == FProfileIndex) {
+        RestoreCurrentProfileInfoToDefault();
+    } else {
+        Slot(slot).RestoreToDefault();
+    }
+    return true;
+}
+
+void TDM::RestoreToDefaultCPISetting() {
+    RestoreCpiDefaults(FCurrentProfileInfo);
+}
+
+void TDM::RestoreToDefaultLightAndReportAdvancedSetting() {
+    RestoreLightAndReportDefaults(FCurrentProfileInfo);
+}
+
+void TDM::InitTestDefaultValue() {
+    ConfigureStore(uiProfileTest, kTestProfileValueName);
+    ConfigureStore(uiProfileDefaultGame, kDefaultGameValueName);
+    uiProfileTest.WriteRecord(FTestProfileInfo);
+    uiProfileDefaultGame.WriteRecord(FDefaultProfileInfo);
+    uiProfileTest.RestoreToDefault();
+    uiProfileDefaultGame.RestoreToDefault();
+    uiProfileTest.ReadRecord(FTestProfileInfo);
+    uiProfileDefaultGame.ReadRecord(FDefaultProfileInfo);
+}
+
+}  // namespace zor

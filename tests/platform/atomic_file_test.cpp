@@ -1,0 +1,174 @@
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "tests/platform/platform_test_util.h"
+#include "tests/support/temp_env.h"
+
+namespace zor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ListTree;
+using test::ModeOf;
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+
+std::vector<std::uint8_t> Pattern(std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    return bytes;
+}
+
+TEST(WriteFileAtomically, NewFileGetsRequestedModeMinusUmask) {
+    struct Case {
+        mode_t umask;
+        unsigned requested;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {022, 0666, 0644}, {077, 0666, 0600}, {027, 0664, 0640}, {0, 0600, 0600}, {022, 0640, 0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << std::oct << "umask " << c.umask << " mode " << c.requested);
+        const TempDir dir;
+        const test::ScopedUmask umask(c.umask);
+        WriteFileAtomically(dir.Path() / "f", std::vector<std::uint8_t>{1}, c.requested);
+        EXPECT_EQ(ModeOf(dir.Path() / "f"), c.expected);
+    }
+}
+
+TEST(WriteFileAtomically, ReplacesShorterAndKeepsExistingMode) {
+    const TempDir dir;
+    const fs::path target = dir.Path() / "settings.bin";
+    WriteFileBytes(target, Pattern(100));
+    fs::permissions(target, static_cast<fs::perms>(0604), fs::perm_options::replace);
+
+    WriteFileAtomically(target, std::vector<std::uint8_t>{9, 8, 7}, 0600);
+
+    EXPECT_EQ(ReadFileBytes(target), (std::vector<std::uint8_t>{9, 8, 7}));
+    EXPECT_EQ(ModeOf(target), 0604U);
+    EXPECT_EQ(ListTree(dir.Path()), std::set<std::string>{"settings.bin"});
+}
+
+TEST(WriteFileAtomically, ContentRoundTripsThroughBothReaders) {
+    const TempDir dir;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4096},
+                                   std::size_t{4097}, std::size_t{(1U << 20U) + 3}}) {
+        SCOPED_TRACE(size);
+        const std::vector<std::uint8_t> data = Pattern(size);
+        WriteFileAtomically(dir.Path() / "data", data);
+        EXPECT_EQ(ReadFileBytes(dir.Path() / "data"), data);
+        EXPECT_EQ(ReadWholeFile(dir.Path() / "data"), data);
+    }
+    EXPECT_EQ(ListTree(dir.Path()), std::set<std::string>{"data"});
+}
+
+// These failures also happen for root, which ignores permission bits.
+TEST(WriteFileAtomically, FailureThrowsWithPathAndLeavesNoTrace) {
+    struct Case {
+        const char* name;
+        const char* target;
+        std::errc expected;
+    };
+    const Case cases[] = {
+        {"target is a folder", "occupied", std::errc::is_a_directory},
+        {"folder is missing", "missing/file", std::errc::no_such_file_or_directory},
+        {"parent is a file", "plain/file", std::errc::not_a_directory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        fs::create_directory(dir.Path() / "occupied");
+        WriteFileBytes(dir.Path() / "occupied" / "inside", {1});
+        WriteFileBytes(dir.Path() / "plain", {2});
+        const std::set<std::string> before = ListTree(dir.Path());
+        const fs::path target = dir.Path() / c.target;
+        try {
+            WriteFileAtomically(target, std::vector<std::uint8_t>{5, 6});
+            ADD_FAILURE() << "no exception";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code(), std::make_error_code(c.expected)) << e.what();
+            EXPECT_NE(std::string(e.what()).find(target.string()), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(ListTree(dir.Path()), before);
+    }
+}
+
+// A file size limit makes write() fail half way, for root as well.
+TEST(WriteFileAtomically, FailedWriteKeepsOldContent) {
+    const TempDir dir;
+    const fs::path target = dir.Path() / "value";
+    const std::vector<std::uint8_t> old = {1, 2, 3};
+    WriteFileBytes(target, old);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        WriteFileAtomically(target, Pattern(64));
+    } catch (const std::system_error& e) {
+        threw = true;
+        EXPECT_EQ(e.code(), std::errc::file_too_large) << e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(ReadFileBytes(target), old);
+    EXPECT_EQ(ListTree(dir.Path()), std::set<std::string>{"value"});
+}
+
+TEST(ReadWholeFile, ThrowsWithPathWhenMissingOrAFolder) {
+    const TempDir dir;
+    const struct {
+        fs::path path;
+        std::errc expected;
+    } cases[] = {
+        {dir.Path() / "absent", std::errc::no_such_file_or_directory},
+        {dir.Path(), std::errc::is_a_directory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            (void)ReadWholeFile(c.path);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code(), std::make_error_code(c.expected)) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.path.string()), std::string::npos);
+        }
+    }
+}
+
+// A pipe, like files in /proc, reports size 0: the reader must not trust the size.
+TEST(ReadWholeFile, ReadsToTheEndWhateverTheReportedSize) {
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::vector<std::uint8_t> data = Pattern(20000);
+    ASSERT_EQ(::write(ends[1], data.data(), data.size()), static_cast<ssize_t>(data.size()));
+    ::close(ends[1]);
+    const fs::path readEnd = "/proc/self/fd/" + std::to_string(ends[0]);
+    std::vector<std::uint8_t> read;
+    EXPECT_NO_THROW(read = ReadWholeFile(readEnd));
+    ::close(ends[0]);
+    EXPECT_EQ(read, data);
+}
+
+}  // namespace
+}  // namespace zor
