@@ -69,6 +69,15 @@ void SetCommonSpeeds(TMOUSECONFIGINFO& config) {
     config.PointerAcceleration = 0;
 }
 
+void SetLed(TLEDCONFIG& led, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+            std::uint8_t breathSpeed) {
+    led.R = r;
+    led.G = g;
+    led.B = b;
+    led.BRIGHT_LEVEL = 2;
+    led.BREATH_SPEED = breathSpeed;
+}
+
 void StampHeader(TMouseProfileInfo& info, double now) {
     info.ProfileHeader.FFileVersion = kProfileFileVersion;
     info.ProfileHeader.FProfileUID.DoubleData = now;
@@ -112,11 +121,7 @@ void FillGameProfileDefaults(TMouseProfileInfo& info, int slot, double now) {
     const SlotLook& look =
         kSlotLooks[static_cast<std::size_t>(std::clamp(slot, 0, kProfileCount - 1))];
     c.CurrentCPIIndex = look.cpiIndex;
-    c.LEDConfig.BRIGHT_LEVEL = 2;
-    c.LEDConfig.BREATH_SPEED = 3;
-    c.LEDConfig.R = look.r;
-    c.LEDConfig.G = look.g;
-    c.LEDConfig.B = look.b;
+    SetLed(c.LEDConfig, look.r, look.g, look.b, 3);
     SetFactoryCpiLevels(c, kUsedCpiLevels);
     for (int i = 0; i < kUsedCpiLevels; ++i) c.UseDiffentXY[i] = 1;
 }
@@ -132,11 +137,7 @@ void FillTestProfileDefaults(TMouseProfileInfo& info, double now) {
     SetFactoryCpiLevels(c, kUsedCpiLevels);
     for (int i = 0; i < kUsedCpiLevels; ++i) c.UseDiffentXY[i] = 1;
     c.CurrentCPIIndex = 0;
-    c.LEDConfig.R = 255;
-    c.LEDConfig.G = 0;
-    c.LEDConfig.B = 0;
-    c.LEDConfig.BRIGHT_LEVEL = 2;
-    c.LEDConfig.BREATH_SPEED = 2;
+    SetLed(c.LEDConfig, 255, 0, 0, 2);
     info.MacroKeyInfoList.nMacroInfoCount = 0;
     for (int b = 0; b < 5; ++b) SetFromRow(c.ButtonFuncInfo[b], b, b);
     for (int b = 5; b < kButtonEntryCount; ++b) {
@@ -192,11 +193,7 @@ void RestoreCpiDefaults(TMouseProfileInfo& info) {
 void RestoreLightAndReportDefaults(TMouseProfileInfo& info) {
     TMOUSECONFIGINFO& c = info.ConfigInfo;
     c.ReportRate = 125;
-    c.LEDConfig.BRIGHT_LEVEL = 2;
-    c.LEDConfig.BREATH_SPEED = 3;
-    c.LEDConfig.R = 255;
-    c.LEDConfig.G = 0;
-    c.LEDConfig.B = 0;
+    SetLed(c.LEDConfig, 255, 0, 0, 3);
 }
 
 std::int32_t FactoryCurrentCPIIndex(int slot) {

@@ -142,6 +142,7 @@ private:
     // Loads a bookkeeping store; a missing or unreadable value is restored and saved.
     void LoadOrRestoreAndSave(TuiProfile& store);
     void SanitizeProfileSettingGroup();
+    void RestoreGameProfile(TuiProfile::Stream& stream, int slot) const;
     [[nodiscard]] TuiProfile& Slot(std::int32_t index) const;
     [[nodiscard]] double Now() const;
 

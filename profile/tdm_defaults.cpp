@@ -24,6 +24,11 @@ void FillStreamRecord(TuiProfile::Stream& stream, Fill fill) {
 
 }  // namespace
 
+void TDM::RestoreGameProfile(TuiProfile::Stream& stream, int slot) const {
+    FillStreamRecord<TMouseProfileInfo>(
+        stream, [&](TMouseProfileInfo& info) { FillGameProfileDefaults(info, slot, Now()); });
+}
+
 void TDM::uiProfileAllSettingInfoRestoreToDefault(TuiProfile::Stream& stream) const {
     FillStreamRecord<TALLGAMESINFO>(stream,
                                     [](TALLGAMESINFO& info) { FillAllSettingsDefaults(info); });
@@ -41,28 +46,23 @@ void TDM::uiProfileSettingGroupRestoreToDefault(TuiProfile::Stream& stream) cons
 }
 
 void TDM::uiProfileGame1RestoreToDefault(TuiProfile::Stream& stream) const {
-    FillStreamRecord<TMouseProfileInfo>(
-        stream, [&](TMouseProfileInfo& info) { FillGameProfileDefaults(info, 0, Now()); });
+    RestoreGameProfile(stream, 0);
 }
 
 void TDM::uiProfileGame2RestoreToDefault(TuiProfile::Stream& stream) const {
-    FillStreamRecord<TMouseProfileInfo>(
-        stream, [&](TMouseProfileInfo& info) { FillGameProfileDefaults(info, 1, Now()); });
+    RestoreGameProfile(stream, 1);
 }
 
 void TDM::uiProfileGame3RestoreToDefault(TuiProfile::Stream& stream) const {
-    FillStreamRecord<TMouseProfileInfo>(
-        stream, [&](TMouseProfileInfo& info) { FillGameProfileDefaults(info, 2, Now()); });
+    RestoreGameProfile(stream, 2);
 }
 
 void TDM::uiProfileGame4RestoreToDefault(TuiProfile::Stream& stream) const {
-    FillStreamRecord<TMouseProfileInfo>(
-        stream, [&](TMouseProfileInfo& info) { FillGameProfileDefaults(info, 3, Now()); });
+    RestoreGameProfile(stream, 3);
 }
 
 void TDM::uiProfileGame5RestoreToDefault(TuiProfile::Stream& stream) const {
-    FillStreamRecord<TMouseProfileInfo>(
-        stream, [&](TMouseProfileInfo& info) { FillGameProfileDefaults(info, 4, Now()); });
+    RestoreGameProfile(stream, 4);
 }
 
 void TDM::uiProfileTestRestoreToDefault(TuiProfile::Stream& stream) const {
