@@ -43,7 +43,7 @@ std::string Detail(const TBUTTONFUNCINFO& e) {
         }
         case kFnKeyCombo: {
             const TCOMBOKEYINFO& k = e.ComboKeyInfo;
-            const std::string text = ReadWideTextUtf8(k.ComboKeyText);
+            std::string text = ReadWideTextUtf8(k.ComboKeyText);
             if (!text.empty()) return text;
             std::string keys = ModifierText(k.nModifier) + KeyText(k.nKeyValue1, k.nKey1Extended);
             if (k.nKeyValue2 != 0) keys += "+" + KeyText(k.nKeyValue2, k.nKey2Extended);

@@ -77,7 +77,7 @@ constexpr std::array<std::array<std::uint8_t, 4>, kMicMuteMaskRows> BuildMicMute
     for (int button = 0; button < kMicMuteMaskRows; ++button) {
         auto& row = table[static_cast<std::size_t>(button)];
         row[0] = kMicMuteReportId;
-        row[static_cast<std::size_t>(1 + button / 8)] =
+        row[1 + static_cast<std::size_t>(button) / 8] =
             static_cast<std::uint8_t>(1U << (button % 8));
     }
     return table;

@@ -361,7 +361,7 @@ std::vector<std::int32_t> TDM::GetAllProfilesMacroIndexList() const {
 }
 
 std::string TDM::GetPersonalDocumentProfilePath() const {
-    const std::string folder = IncludeTrailingSlash(
+    std::string folder = IncludeTrailingSlash(
         IncludeTrailingSlash(folders_.Documents().string()) + FOptionsFromConfigFile.ProfileFolder);
     fs::create_directories(folder);
     return folder;
