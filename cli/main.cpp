@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/macro_summary.h"
 #include "cli/profile_summary.h"
+#include "macro/default_macro_set.h"
 #include "platform/clock.h"
 #include "platform/file_settings_store.h"
 #include "platform/folders.h"
@@ -18,27 +20,50 @@ constexpr const char* kUsage =
     "usage: zorctl <command> [options]\n"
     "\n"
     "commands:\n"
-    "  show [--json]   print the current profile and the settings of all five profiles\n"
-    "  help            print this text\n";
+    "  show [--json]     print the current profile and the settings of all five profiles\n"
+    "  macros [--json]   list the macro sets and their macros\n"
+    "  help              print this text\n";
+
+// Only --json is understood; anything else is reported. Returns false on a bad option.
+bool ParseJsonFlag(const std::string& command, const std::vector<std::string>& args, bool& json) {
+    for (const std::string& arg : args) {
+        if (arg != "--json") {
+            std::cerr << "zorctl " << command << ": unknown option '" << arg << "'\n" << kUsage;
+            return false;
+        }
+        json = true;
+    }
+    return true;
+}
+
+// The services and the profile manager, created exactly as the programs create them, so that a
+// first start stores the same values.
+struct Session {
+    zor::XdgUserFolders folders;
+    zor::FileSettingsStore store{folders.SettingsBase()};
+    zor::SystemClock clock;
+    zor::IniFile config = zor::IniFile::Load(zor::ProgramFolder() / "config.ini");
+    std::unique_ptr<zor::TDM> dm =
+        std::make_unique<zor::TDM>(zor::TDMServices{store, folders, clock, config});
+};
 
 int Show(const std::vector<std::string>& args) {
     bool json = false;
-    for (const std::string& arg : args) {
-        if (arg == "--json") {
-            json = true;
-        } else {
-            std::cerr << "zorctl show: unknown option '" << arg << "'\n" << kUsage;
-            return 2;
-        }
-    }
-    // Created exactly as the programs create it, so a first start stores the same values.
-    const zor::XdgUserFolders folders;
-    zor::FileSettingsStore store(folders.SettingsBase());
-    const zor::SystemClock clock;
-    const zor::IniFile config = zor::IniFile::Load(zor::ProgramFolder() / "config.ini");
-    auto dm = std::make_unique<zor::TDM>(zor::TDMServices{store, folders, clock, config});
-    const zor::ShowSummary summary = zor::SummarizeProfiles(*dm);
+    if (!ParseJsonFlag("show", args, json)) return 2;
+    const Session session;
+    const zor::ShowSummary summary = zor::SummarizeProfiles(*session.dm);
     std::cout << (json ? zor::FormatShowJson(summary) : zor::FormatShowText(summary));
+    return 0;
+}
+
+int Macros(const std::vector<std::string>& args) {
+    bool json = false;
+    if (!ParseJsonFlag("macros", args, json)) return 2;
+    const Session session;
+    zor::TuiMacroSetClass sets;
+    zor::OpenDefaultMacroSet(sets, *session.dm);
+    const zor::MacrosReport report = zor::SummarizeMacros(sets);
+    std::cout << (json ? zor::FormatMacrosJson(report) : zor::FormatMacrosText(report));
     return 0;
 }
 
@@ -54,6 +79,7 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     try {
         if (command == "show") return Show(args);
+        if (command == "macros") return Macros(args);
     } catch (const std::exception& e) {
         std::cerr << "zorctl: " << e.what() << '\n';
         return 1;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli/json_writer.h"
+#include "hook/key_table.h"
 #include "profile/factory_defaults.h"
 #include "profile/function_table.h"
 #include "profile/wide_text.h"
@@ -20,18 +21,8 @@ std::string Hex(unsigned value, int digits) {
 }
 
 std::string KeyText(std::uint16_t vk, std::uint16_t extended) {
-    std::string text = "VK " + Hex(vk, 2);
-    if (extended != 0) text += " (extended)";
-    return text;
-}
-
-std::string ModifierText(std::uint16_t mask) {
-    std::string text;
-    if (mask & 1U) text += "Alt+";
-    if (mask & 2U) text += "Ctrl+";
-    if (mask & 4U) text += "Shift+";
-    if (mask & 8U) text += "WIN+";
-    return text;
+    std::string text = GetKeyDescription(vk, extended);
+    return text.empty() ? "VK " + Hex(vk, 2) : text;
 }
 
 std::string Detail(const TBUTTONFUNCINFO& e) {
@@ -45,8 +36,12 @@ std::string Detail(const TBUTTONFUNCINFO& e) {
             const TCOMBOKEYINFO& k = e.ComboKeyInfo;
             std::string text = ReadWideTextUtf8(k.ComboKeyText);
             if (!text.empty()) return text;
-            std::string keys = ModifierText(k.nModifier) + KeyText(k.nKeyValue1, k.nKey1Extended);
-            if (k.nKeyValue2 != 0) keys += "+" + KeyText(k.nKeyValue2, k.nKey2Extended);
+            std::string keys =
+                GetModifierText(k.nModifier) + KeyText(k.nKeyValue1, k.nKey1Extended);
+            if (const std::string second = GetKeyDescription(k.nKeyValue2, k.nKey2Extended);
+                !second.empty()) {
+                keys += "+" + second;
+            }
             return keys;
         }
         case kFnMacro:

@@ -361,8 +361,8 @@ std::vector<std::int32_t> TDM::GetAllProfilesMacroIndexList() const {
 }
 
 std::string TDM::GetPersonalDocumentProfilePath() const {
-    std::string folder = IncludeTrailingSlash(
-        IncludeTrailingSlash(folders_.Documents().string()) + FOptionsFromConfigFile.ProfileFolder);
+    std::string folder = IncludeTrailingSlash(IncludeTrailingSlash(folders_.Documents().string()) +
+                                              FOptionsFromConfigFile.ProfileFolder);
     fs::create_directories(folder);
     return folder;
 }

@@ -16,7 +16,8 @@ namespace {
 template <typename T, typename Fill>
 void FillStreamRecord(TuiProfile::Stream& stream, Fill fill) {
     auto record = std::make_unique<T>();
-    std::memcpy(record.get(), stream.data(), std::min(stream.size(), sizeof(T)));
+    if (!stream.empty())
+        std::memcpy(record.get(), stream.data(), std::min(stream.size(), sizeof(T)));
     fill(*record);
     if (stream.size() < sizeof(T)) stream.resize(sizeof(T));
     std::memcpy(stream.data(), record.get(), sizeof(T));

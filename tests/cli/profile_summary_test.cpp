@@ -37,7 +37,7 @@ TEST(DescribeButton, CaptionAndDetailFollowTheEntry) {
              e.ComboKeyInfo.nModifier = 2;
              e.ComboKeyInfo.nKeyValue1 = 0x56;
          },
-         "PASTE", "Ctrl+VK 0x56"},
+         "PASTE", "Ctrl+V"},
         {"combo with text",
          [](auto& e) {
              e.MenuItemId = 7;

@@ -1,6 +1,5 @@
 // Runs the real zorctl in a temporary HOME.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -10,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "tests/cli/run_zorctl.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_env.h"
 
@@ -17,25 +17,6 @@ namespace zor::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult RunZorctl(const std::string& args) {
-    const std::string command = std::string(ZOR_ZORCTL_PATH) + " " + args + " 2>&1";
-    RunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
-        result.output.append(buf.data(), n);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
-}
 
 class ZorctlShow : public ::testing::Test {
 protected:
@@ -75,7 +56,7 @@ TEST_F(ZorctlShow, PrintsEveryProfile) {
     for (const char* expected :
          {"PROFILE1\n", "PROFILE3 (current)", "PROFILE5\n", "5: X 16400  Y 16400  on",
           "Polling rate: 500 Hz", "LED: colour 255, 0, 255  brightness 2  breathing 3",
-          " 4: PROFILE SWITCH", "18: SINGLE KEY  [VK 0x6D]"}) {
+          " 4: PROFILE SWITCH", "18: SINGLE KEY  [-]", " 7: SINGLE KEY  [1]"}) {
         EXPECT_NE(r.output.find(expected), std::string::npos) << expected;
     }
 }

@@ -132,6 +132,11 @@ TEST_F(TdmHostileInput, ShortLongAndMistypedValues) {
              s.Put(kDefaultKey, "ProfileSettingGroup.pfd", Bytes(FactoryGroup()));
              s.Put(kDefaultKey, "QELProfile3.pfd", std::vector<std::uint8_t>(30, 0x7F));
          }},
+        {"profile emptied",
+         [](MemorySettingsStore& s) {
+             s.Put(kDefaultKey, "ProfileSettingGroup.pfd", Bytes(FactoryGroup()));
+             s.Put(kDefaultKey, "QELProfile3.pfd", {});
+         }},
         {"profile as a number",
          [](MemorySettingsStore& s) {
              s.Put(kDefaultKey, "ProfileSettingGroup.pfd", Bytes(FactoryGroup()));
