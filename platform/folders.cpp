@@ -1,6 +1,7 @@
 #include "platform/folders.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -116,6 +117,38 @@ fs::path XdgUserFolders::SettingsBase() const {
 
 fs::path ProgramFolder() {
     return fs::canonical("/proc/self/exe").parent_path();
+}
+
+namespace {
+// A folder we made or own, 0700, not a link: anything else could be someone else's trap.
+void EnsurePrivateFolder(const std::filesystem::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        throw std::runtime_error("cannot create " + folder.string());
+    }
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::getuid()) {
+        throw std::runtime_error(folder.string() + " is not a private folder of this user");
+    }
+    if ((info.st_mode & 0077) != 0 && ::chmod(folder.c_str(), 0700) != 0) {
+        throw std::runtime_error("cannot make " + folder.string() + " private");
+    }
+}
+}  // namespace
+
+std::filesystem::path ZorRuntimeFolder() {
+    std::filesystem::path runtime;
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    if (xdg != nullptr && xdg[0] == '/') {
+        runtime = xdg;
+    } else {
+        runtime =
+            std::filesystem::temp_directory_path() / ("zor-runtime-" + std::to_string(::getuid()));
+        EnsurePrivateFolder(runtime);
+    }
+    const std::filesystem::path folder = runtime / "zor";
+    EnsurePrivateFolder(folder);
+    return folder;
 }
 
 }  // namespace zor
