@@ -7,12 +7,8 @@
 
 #include "cli/macro_summary.h"
 #include "cli/profile_summary.h"
+#include "cli/session.h"
 #include "macro/default_macro_set.h"
-#include "platform/clock.h"
-#include "platform/file_settings_store.h"
-#include "platform/folders.h"
-#include "platform/ini_file.h"
-#include "profile/tdm.h"
 
 namespace {
 
@@ -36,21 +32,10 @@ bool ParseJsonFlag(const std::string& command, const std::vector<std::string>& a
     return true;
 }
 
-// The services and the profile manager, created exactly as the programs create them, so that a
-// first start stores the same values.
-struct Session {
-    zor::XdgUserFolders folders;
-    zor::FileSettingsStore store{folders.SettingsBase()};
-    zor::SystemClock clock;
-    zor::IniFile config = zor::IniFile::Load(zor::ProgramFolder() / "config.ini");
-    std::unique_ptr<zor::TDM> dm =
-        std::make_unique<zor::TDM>(zor::TDMServices{store, folders, clock, config});
-};
-
 int Show(const std::vector<std::string>& args) {
     bool json = false;
     if (!ParseJsonFlag("show", args, json)) return 2;
-    const Session session;
+    const zor::Session session;
     const zor::ShowSummary summary = zor::SummarizeProfiles(*session.dm);
     std::cout << (json ? zor::FormatShowJson(summary) : zor::FormatShowText(summary));
     return 0;
@@ -59,7 +44,7 @@ int Show(const std::vector<std::string>& args) {
 int Macros(const std::vector<std::string>& args) {
     bool json = false;
     if (!ParseJsonFlag("macros", args, json)) return 2;
-    const Session session;
+    const zor::Session session;
     zor::TuiMacroSetClass sets;
     zor::OpenDefaultMacroSet(sets, *session.dm);
     const zor::MacrosReport report = zor::SummarizeMacros(sets);

@@ -56,6 +56,18 @@ inline constexpr int kMacroSlots = 30;
 inline constexpr int kMaxDeviceMacroSteps = 60;
 inline constexpr int kDeviceButtonSlots = 19;
 
+// Limits and units of the encodings.
+inline constexpr std::size_t kMaxReadLength =
+    kCommandPayloadCapacity - kReportPayloadOffset;  // its answer report must fit the buffer
+inline constexpr std::uint8_t kUpdateParam = 1;      // first parameter byte of every update
+inline constexpr int kCpiStep = 50;                  // device DPI values count in steps of 50
+inline constexpr int kDelayUnitMs = 10;              // macro delays count in 10 ms units
+inline constexpr int kStepStateBit = 128;            // added to a step code for a press
+// Button codes the system never assigns; they carry the low byte of a reserved entry word.
+inline constexpr std::int32_t kFnReserved11 = 11;
+inline constexpr std::int32_t kFnReserved12 = 12;
+inline constexpr std::size_t kReservedWordEntryOffset = 1232;
+
 [[nodiscard]] constexpr std::uint16_t ProfilePageAddress(int profile) {
     return static_cast<std::uint16_t>(profile * kProfilePageSize);
 }

@@ -169,6 +169,12 @@ bool FileSettingsStore::CreateKey(RegRoot root, std::string_view keyPath) {
     return !MakeFolders(KeyFolder(root, keyPath));
 }
 
+bool FileSettingsStore::KeyExists(RegRoot root, std::string_view keyPath) const {
+    if (!RootFolderName(root) || HasNul(keyPath)) return false;
+    std::error_code ec;
+    return fs::is_directory(KeyFolder(root, keyPath), ec);
+}
+
 std::optional<std::vector<std::uint8_t>> FileSettingsStore::ReadBinary(
     RegRoot root, std::string_view keyPath, std::string_view name) const {
     if (!RootFolderName(root) || HasNul(keyPath) || HasNul(name)) return std::nullopt;

@@ -17,6 +17,7 @@ public:
     explicit FileSettingsStore(std::filesystem::path base);
 
     [[nodiscard]] bool CreateKey(RegRoot root, std::string_view keyPath) override;
+    [[nodiscard]] bool KeyExists(RegRoot root, std::string_view keyPath) const override;
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadBinary(
         RegRoot root, std::string_view keyPath, std::string_view name) const override;
     [[nodiscard]] std::optional<std::uint32_t> ReadDword(RegRoot root, std::string_view keyPath,

@@ -26,6 +26,8 @@ public:
 
     // Opens the key, creating every missing level; false when it cannot be created.
     [[nodiscard]] virtual bool CreateKey(RegRoot root, std::string_view keyPath) = 0;
+    // Whether the key exists, without creating it.
+    [[nodiscard]] virtual bool KeyExists(RegRoot root, std::string_view keyPath) const = 0;
 
     // nullopt when the key or the value does not exist.
     // Throws RegistryError when the value exists with another type or cannot be read.

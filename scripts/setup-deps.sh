@@ -4,7 +4,7 @@
 #        scripts/setup-deps.sh --tests    also what the tests need
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libgmock-dev)
 fi

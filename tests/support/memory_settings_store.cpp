@@ -2,8 +2,14 @@
 
 namespace zor::test {
 
-bool MemorySettingsStore::CreateKey(RegRoot root, std::string_view /*keyPath*/) {
-    return !failCreateKey && root != RegRoot::None;
+bool MemorySettingsStore::CreateKey(RegRoot root, std::string_view keyPath) {
+    if (failCreateKey || root == RegRoot::None) return false;
+    keys.emplace(root, std::string(keyPath));
+    return true;
+}
+
+bool MemorySettingsStore::KeyExists(RegRoot root, std::string_view keyPath) const {
+    return keys.count({root, std::string(keyPath)}) > 0;
 }
 
 std::optional<std::vector<std::uint8_t>> MemorySettingsStore::ReadBinary(
@@ -30,6 +36,7 @@ void MemorySettingsStore::WriteBinary(RegRoot root, std::string_view keyPath, st
                                       std::span<const std::uint8_t> data) {
     if (failWrites || root == RegRoot::None) throw RegistryError("write refused");
     ++writeCount;
+    keys.emplace(root, std::string(keyPath));
     values_[{root, std::string(keyPath), std::string(name)}] = {RegType::Binary,
                                                                 {data.begin(), data.end()}};
 }
@@ -38,6 +45,7 @@ void MemorySettingsStore::WriteDword(RegRoot root, std::string_view keyPath, std
                                      std::uint32_t value) {
     if (failWrites || root == RegRoot::None) throw RegistryError("write refused");
     ++writeCount;
+    keys.emplace(root, std::string(keyPath));
     values_[{root, std::string(keyPath), std::string(name)}] = {
         RegType::Dword,
         {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
@@ -46,6 +54,7 @@ void MemorySettingsStore::WriteDword(RegRoot root, std::string_view keyPath, std
 
 void MemorySettingsStore::Put(std::string_view keyPath, std::string_view name,
                               std::vector<std::uint8_t> data, RegType type) {
+    keys.emplace(RegRoot::CurrentUser, std::string(keyPath));
     values_[{RegRoot::CurrentUser, std::string(keyPath), std::string(name)}] = {type,
                                                                                 std::move(data)};
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -22,6 +23,7 @@ public:
     };
 
     [[nodiscard]] bool CreateKey(RegRoot root, std::string_view keyPath) override;
+    [[nodiscard]] bool KeyExists(RegRoot root, std::string_view keyPath) const override;
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadBinary(
         RegRoot root, std::string_view keyPath, std::string_view name) const override;
     [[nodiscard]] std::optional<std::uint32_t> ReadDword(RegRoot root, std::string_view keyPath,
@@ -36,6 +38,9 @@ public:
              RegType type = RegType::Binary);
     [[nodiscard]] const Value* Find(std::string_view keyPath, std::string_view name) const;
     [[nodiscard]] std::vector<std::string> Names(std::string_view keyPath) const;
+
+    // Keys that exist: every key a value was put or written into, and every created key.
+    std::set<std::pair<RegRoot, std::string>> keys;
 
     // Faults: every write throws, or CreateKey fails.
     bool failWrites = false;

@@ -1,0 +1,168 @@
+#include "config_app/apply_pipeline.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "device/device_commands.h"
+#include "device/device_encoders.h"
+#include "device/device_protocol.h"
+#include "device/tui_thread.h"
+#include "platform/ole_date.h"
+#include "profile/shared_names.h"
+
+namespace zor {
+
+namespace {
+
+// Remembers the first failure of a run of transfers.
+struct TransferLog {
+    std::uint32_t first = 0;
+    bool Note(std::uint32_t result) {
+        if (result != 0 && first == 0) first = result;
+        return result == 0;
+    }
+};
+
+}  // namespace
+
+SystemMouseSettingsBlock SystemMouseSettingsOf(const TMouseProfileInfo& profile) {
+    const TMOUSECONFIGINFO& c = profile.ConfigInfo;
+    return {c.PointerSpeed, c.VWheelSpeed, c.PointerAcceleration};
+}
+
+void ApplySystemMouseSettings(ISystemMouseSettings& settings,
+                              const SystemMouseSettingsBlock& block) {
+    if (block.accelerationStep >= 0 && block.accelerationStep < 4) {
+        const AccelerationRow& row = AccelerationTable[block.accelerationStep];
+        settings.SetAcceleration(row.threshold1, row.threshold2, row.acceleration);
+    }
+    settings.SetPointerSpeed(block.pointerSpeed);
+    settings.SetWheelScrollLines(block.wheelScrollLines);
+}
+
+ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSettings,
+                                         bool reportRateChanged) {
+    TDM& dm = s_.dm;
+    // 1. Everything is saved first, so nothing is lost whatever the mouse does.
+    dm.SaveBackToCurrentProfileInfo();
+    dm.SaveCurrentProfileInfoToRegistry();
+    (void)dm.SaveCurrentProfileInfoToFile();
+    dm.SaveBackAllProfileInfoToFile();
+    dm.SaveBackAllProfileInfoToRegistry();
+    dm.SaveBackToProfileGroupSettingInfo();
+    dm.SaveProfileGroupSettingInfoToRegistry();
+    s_.macroSets.SaveMacroSetDB();
+
+    // 3. The desktop settings go on a worker with their own copy.
+    ISystemMouseSettings* desktop = &s_.mouseSettings;
+    std::uint8_t block[sizeof(SystemMouseSettingsBlock)];
+    std::memcpy(block, &mouseSettings, sizeof block);
+    TuiThread::ThreadCallFunction(
+        [desktop](std::vector<std::uint8_t>& copy, std::uint32_t size) {
+            SystemMouseSettingsBlock settings;
+            std::memcpy(&settings, copy.data(), std::min<std::size_t>(size, sizeof settings));
+            ApplySystemMouseSettings(*desktop, settings);
+        },
+        block);
+
+    // 4. Presence.
+    auto probe = std::make_unique<THIDDataParam>();
+    probe->UsageAndPage = VENDOR_USAGE_AND_PAGE;
+    if (!s_.hid.IsDeviceExist(*probe)) {
+        s_.host.ShowMessageDialog(kNoMouseTitle, kNoMouseText);
+        return {ApplyResult::Outcome::NoMouse, 0, {}, {}};
+    }
+
+    ApplyResult result;
+    TransferLog log;
+    IFeatureReports& hid = s_.hid;
+    log.Note(SendWriteSessionCommand(hid, kSessionBegin));
+    s_.host.StartProgress(reportRateChanged);
+    try {
+        log.Note(WriteApplyTimestamp(hid, ToOleDate(s_.clock.Now()), kAddrApplyTimestamp));
+
+        // 8. A level chosen on the mouse itself is kept.
+        std::int32_t level = 0;
+        if (!log.Note(ReadCurrentCPIIndex(hid, level))) level = 0;
+        dm.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = level;
+        dm.SaveBackToCurrentProfileInfo();
+        dm.SaveCurrentProfileInfoToRegistry();
+
+        // 9. Changed profiles; a profile whose write failed stays marked for the next apply.
+        auto record = std::make_unique<TMouseProfileInfo>();
+        for (std::int32_t p = 0; p < kProfileCount; ++p) {
+            if (!dm.IsProfileChanged(p)) continue;
+            (void)dm.ReadProfileInfo(*record, p);
+            const std::uint32_t written = WriteProfileToDevice(hid, s_.pump, *record, p);
+            const std::uint32_t rate =
+                WriteDeviceByte(hid, ReportRateCode(*record), kAddrReportRateBase + p);
+            const bool profileOk = log.Note(written);
+            const bool rateOk = log.Note(rate);
+            if (profileOk && rateOk) {
+                dm.SetProfileChanged(p, false);
+            } else {
+                result.failedProfiles.push_back(p);
+            }
+            s_.pump.PumpMessages();
+        }
+
+        // 10. Only macros some button of some profile uses reach the mouse.
+        auto table = std::make_unique<DeviceMacroTable>();
+        auto list = std::make_unique<TMACROKEYINFOLIST>();
+        s_.macroSets.CurrentMacroClass().GetMacroKeyInfoList(*list);
+        EncodeMacroTable(*list, *table);
+        const std::vector<std::int32_t> used = dm.GetAllProfilesMacroIndexList();
+        for (int i = 0; i < kMacroSlots; ++i) {
+            if (std::find(used.begin(), used.end(), i) == used.end()) {
+                table->lengths[static_cast<std::size_t>(i)] = 0;
+            }
+        }
+        log.Note(WriteMacroTable(hid, *table, kAddrMacroBase));
+
+        // 11-14.
+        log.Note(
+            WriteDeviceByte(hid, static_cast<std::uint8_t>(dm.FProfileIndex), kAddrActiveProfile));
+        s_.pump.PumpMessages();
+    } catch (const DeviceRangeError& e) {
+        // The session opened above is closed all the same.
+        result.rangeError = e.what();
+    }
+    log.Note(SendWriteSessionCommand(hid, kSessionEnd));
+    s_.pump.PumpMessages();
+    if (result.rangeError.empty()) {
+        log.Note(SendUpdateCommand(hid, 1, 0));
+        PumpAndPause(s_.pump);
+        // 15. A missing monitor is not an error.
+        s_.messenger.SendPeerMessage(std::string(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1,
+                                     dm.FProfileIndex);
+    }
+    result.firstError = log.first;
+    if (log.first != 0 || !result.rangeError.empty()) {
+        result.outcome = ApplyResult::Outcome::PartlyWritten;
+    }
+    return result;
+}
+
+bool WriteActiveProfileID(ISettingsStore& store, const TDM& dm, std::int32_t profile) {
+    if (!store.KeyExists(RegRoot::CurrentUser, dm.RegistryKeyPath())) return false;
+    store.WriteDword(RegRoot::CurrentUser, dm.RegistryKeyPath(), kProfileIDValueName,
+                     static_cast<std::uint32_t>(profile));
+    return true;
+}
+
+bool SelectProfile(TDM& dm, ISettingsStore& store, IFeatureReports& hid, IPeerMessenger& messenger,
+                   std::int32_t p, std::uint32_t& result) {
+    if (!dm.SwitchToProfile(p)) return false;
+    dm.SaveBackAllProfileSettingInfo();
+    TransferLog log;
+    log.Note(WriteDeviceByte(hid, static_cast<std::uint8_t>(p), kAddrActiveProfile));
+    log.Note(SendUpdateCommand(hid, 1,
+                               static_cast<std::uint8_t>(dm.FAllProfileSettingInfo.CurrentGame)));
+    (void)WriteActiveProfileID(store, dm, p);
+    messenger.SendPeerMessage(std::string(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1, p);
+    result = log.first;
+    return true;
+}
+
+}  // namespace zor

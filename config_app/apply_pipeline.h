@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "device/device_sequences.h"
+#include "device/tui_hid_data.h"
+#include "macro/tui_macro_set_class.h"
+#include "platform/clock.h"
+#include "platform/peer_messenger.h"
+#include "platform/system_mouse_settings.h"
+#include "profile/tdm.h"
+
+namespace zor {
+
+// Pointer speed, wheel scroll lines and acceleration step (0..3) of the current profile: the
+// 12 bytes handed to the worker that applies them to the desktop.
+struct SystemMouseSettingsBlock {
+    std::int32_t pointerSpeed = 10;
+    std::int32_t wheelScrollLines = 3;
+    std::int32_t accelerationStep = 0;
+};
+static_assert(sizeof(SystemMouseSettingsBlock) == 12);
+
+[[nodiscard]] SystemMouseSettingsBlock SystemMouseSettingsOf(const TMouseProfileInfo& profile);
+
+// The desktop's acceleration setting of each step: two thresholds and the level.
+struct AccelerationRow {
+    int threshold1;
+    int threshold2;
+    int acceleration;
+};
+inline constexpr AccelerationRow AccelerationTable[4] = {
+    {0, 0, 0}, {7, 0, 1}, {4, 6, 2}, {4, 0, 1}};
+
+// Applies the block to the desktop (runs on the one-shot worker). A step outside 0..3 leaves
+// the acceleration alone instead of ending the program.
+void ApplySystemMouseSettings(ISystemMouseSettings& settings,
+                              const SystemMouseSettingsBlock& block);
+
+// What an apply shows; the window and zorctl show it differently.
+class IApplyHost {
+public:
+    virtual ~IApplyHost() = default;
+    virtual void ShowMessageDialog(const std::string& title, const std::string& text) = 0;
+    // The time-driven progress display starts (slower ticks after a polling-rate change).
+    virtual void StartProgress(bool slowTicks) = 0;
+};
+
+inline constexpr const char* kNoMouseTitle = "WARNING";
+inline constexpr const char* kNoMouseText =
+    "PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!";
+
+struct ApplyResult {
+    enum class Outcome {
+        Written,        // every transfer succeeded
+        NoMouse,        // nothing sent; everything saved
+        PartlyWritten,  // a transfer failed or a limit stopped the apply
+    };
+    Outcome outcome = Outcome::Written;
+    std::uint32_t firstError = 0;     // first failed transfer's code
+    std::vector<int> failedProfiles;  // their changed flags stay set
+    std::string rangeError;           // a limit that ended the apply
+};
+
+// Saves everything, applies the desktop pointer settings and writes every changed profile, the
+// used macros and the active profile into the mouse, then tells the monitor.
+class ApplyPipeline {
+public:
+    struct Services {
+        TDM& dm;
+        TuiMacroSetClass& macroSets;
+        TuiHIDData& hid;
+        IMessagePump& pump;
+        ISystemMouseSettings& mouseSettings;
+        IPeerMessenger& messenger;
+        IApplyHost& host;
+        const IClock& clock;
+    };
+    explicit ApplyPipeline(const Services& services) : s_(services) {}
+
+    [[nodiscard]] ApplyResult ApplySettings(const SystemMouseSettingsBlock& mouseSettings,
+                                            bool reportRateChanged);
+
+private:
+    Services s_;
+};
+
+// What a profile button does to the mouse and the monitor: switch, store the active profile,
+// write it into the mouse with the update command (1, p), write "ProfileID", tell the monitor.
+// False when p is out of range. `result` gets the first failed transfer's code (0 when none).
+bool SelectProfile(TDM& dm, ISettingsStore& store, IFeatureReports& hid, IPeerMessenger& messenger,
+                   std::int32_t p, std::uint32_t& result);
+
+// Writes "ProfileID" in the profile key, which is opened without creating; false when missing.
+bool WriteActiveProfileID(ISettingsStore& store, const TDM& dm, std::int32_t profile);
+
+}  // namespace zor

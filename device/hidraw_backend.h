@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/hid_backend.h"
+#include "device/seqpacket.h"  // UniqueFd
+
+namespace zor {
+
+// The kernel's hidraw nodes: enumerated through sysfs, opened below `devRoot`. A node with
+// several top-level collections is listed once per collection as "<node>#colNN".
+class HidrawBackend final : public IHidBackend {
+public:
+    explicit HidrawBackend(std::filesystem::path sysfsRoot = "/sys",
+                           std::filesystem::path devRoot = "/dev");
+
+    [[nodiscard]] std::vector<HidInterfaceInfo> Enumerate() override;
+    [[nodiscard]] std::unique_ptr<IHidDevice> Open(const std::string& path,
+                                                   std::uint32_t& error) override;
+
+private:
+    std::filesystem::path sysfsRoot_;
+    std::filesystem::path devRoot_;
+};
+
+// A device over an open hidraw node (tests pass any readable fd). `reportIdsOnWire`: the
+// device prefixes its reports with their ID; otherwise reads gain a leading 0 so callers
+// always see the ID first.
+[[nodiscard]] std::unique_ptr<IHidDevice> MakeHidrawDevice(UniqueFd fd, bool reportIdsOnWire);
+
+}  // namespace zor

@@ -1,0 +1,136 @@
+#include "device/sim_wire.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace zor {
+// <runtime>/zor, created private on first use; defined in platform/folders.cpp, whose header
+// does not declare it yet.
+std::filesystem::path ZorRuntimeFolder();
+}  // namespace zor
+
+namespace zor::simwire {
+
+namespace {
+
+constexpr std::size_t kEnumerateFixedSize = 1 + 1 + 2 + 2 + 2 + 1;
+constexpr std::size_t kInterfaceFixedSize = 1 + 2;
+constexpr std::size_t kResultSize = 1 + 4;
+constexpr const char* kSocketEnv = "ZOR_SIM_SOCKET";
+constexpr const char* kSocketName = "zorsim.sock";
+
+}  // namespace
+
+void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<std::uint8_t>((v >> shift) & 0xFF));
+    }
+}
+
+// Out of range reads give 0 so that a short packet can never read past its end; callers check
+// the length first wherever 0 would be taken for a real value.
+std::uint16_t GetU16(std::span<const std::uint8_t> in, std::size_t at) {
+    if (at > in.size() || in.size() - at < 2) return 0;
+    return static_cast<std::uint16_t>(in[at] | (in[at + 1] << 8));
+}
+
+std::uint32_t GetU32(std::span<const std::uint8_t> in, std::size_t at) {
+    if (at > in.size() || in.size() - at < 4) return 0;
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(in[at + i]) << (8 * i);
+    return v;
+}
+
+std::vector<std::uint8_t> Message(MessageType type, std::span<const std::uint8_t> body) {
+    std::vector<std::uint8_t> out;
+    out.reserve(1 + body.size());
+    out.push_back(type);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+std::vector<std::uint8_t> ResultMessage(std::uint32_t result) {
+    std::vector<std::uint8_t> out{kResult};
+    PutU32(out, result);
+    return out;
+}
+
+std::optional<std::uint32_t> DecodeResult(std::span<const std::uint8_t> msg) {
+    if (msg.size() != kResultSize || msg[0] != kResult) return std::nullopt;
+    return GetU32(msg, 1);
+}
+
+std::vector<std::uint8_t> GetFeatureRequest(std::uint8_t reportId, std::uint16_t length) {
+    std::vector<std::uint8_t> out{kGetFeature, reportId};
+    PutU16(out, length);
+    return out;
+}
+
+std::vector<std::uint8_t> CtlRequest(std::string_view commandLine) {
+    std::vector<std::uint8_t> out{kCtl};
+    out.insert(out.end(), commandLine.begin(), commandLine.end());
+    return out;
+}
+
+std::vector<std::uint8_t> CtlReply(std::uint32_t result, std::string_view text) {
+    std::vector<std::uint8_t> out{kCtlReply};
+    PutU32(out, result);
+    out.insert(out.end(), text.begin(), text.end());
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeEnumerateReply(const EnumerateReply& reply) {
+    std::vector<std::uint8_t> out{kEnumerateReply, static_cast<std::uint8_t>(reply.plugged)};
+    PutU16(out, reply.vendorId);
+    PutU16(out, reply.productId);
+    PutU16(out, reply.revision);
+    out.push_back(static_cast<std::uint8_t>(reply.interfaces.size()));
+    for (const SimInterface& iface : reply.interfaces) {
+        out.push_back(iface.number);
+        PutU16(out, static_cast<std::uint16_t>(iface.reportDescriptor.size()));
+        out.insert(out.end(), iface.reportDescriptor.begin(), iface.reportDescriptor.end());
+    }
+    return out;
+}
+
+std::optional<EnumerateReply> DecodeEnumerateReply(std::span<const std::uint8_t> msg) {
+    if (msg.size() < kEnumerateFixedSize || msg[0] != kEnumerateReply || msg[1] > 1) {
+        return std::nullopt;
+    }
+    EnumerateReply reply;
+    reply.plugged = msg[1] == 1;
+    reply.vendorId = GetU16(msg, 2);
+    reply.productId = GetU16(msg, 4);
+    reply.revision = GetU16(msg, 6);
+    const std::size_t count = msg[8];
+    std::size_t at = kEnumerateFixedSize;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (msg.size() - at < kInterfaceFixedSize) return std::nullopt;
+        SimInterface iface;
+        iface.number = msg[at];
+        const std::size_t length = GetU16(msg, at + 1);
+        at += kInterfaceFixedSize;
+        if (msg.size() - at < length) return std::nullopt;
+        iface.reportDescriptor.assign(msg.begin() + static_cast<std::ptrdiff_t>(at),
+                                      msg.begin() + static_cast<std::ptrdiff_t>(at + length));
+        at += length;
+        reply.interfaces.push_back(std::move(iface));
+    }
+    // Trailing bytes mean the two sides disagree on the format: better refused than guessed.
+    if (at != msg.size()) return std::nullopt;
+    return reply;
+}
+
+std::string DefaultSocketPath(std::string_view configuredPath) {
+    const char* env = std::getenv(kSocketEnv);
+    if (env != nullptr && *env != '\0') return env;
+    if (!configuredPath.empty()) return std::string(configuredPath);
+    return (ZorRuntimeFolder() / kSocketName).string();
+}
+
+}  // namespace zor::simwire

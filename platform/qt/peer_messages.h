@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zor {
+
+// Window messages between zorcfg and zormon: absolute numbers, shared by both programs.
+inline constexpr std::uint32_t MSG_SETTINGS_APPLIED = 0x1B7B;
+inline constexpr std::uint32_t MSG_CLOSE_CONFIG = 0x1B7C;
+inline constexpr std::uint32_t MSG_LANGUAGE_CHANGED = 0x1B7D;
+inline constexpr std::uint32_t MSG_SELECT_PROFILE = 0x1B80;
+inline constexpr std::uint32_t MSG_DPI_LEVEL_CHANGED = 0x1B82;
+inline constexpr std::uint32_t MSG_DEVICE_KEY_EVENT = 0x1D64;
+
+}  // namespace zor

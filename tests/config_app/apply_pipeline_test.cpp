@@ -1,0 +1,303 @@
+#include "config_app/apply_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+#include "device/device_commands.h"
+#include "device/device_encoders.h"
+#include "macro/default_macro_set.h"
+#include "macro/macro_steps.h"
+#include "platform/ole_date.h"
+#include "tests/config_app/firmware_backend.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/memory_settings_store.h"
+#include "tests/support/temp_env.h"
+
+namespace zor::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+constexpr const char* kKey = "software\\software\\vivozururi";
+
+class CountingPump final : public IMessagePump {
+public:
+    void PumpMessages() override { ++pumps; }
+    void Sleep(std::chrono::milliseconds d) override { slept += d; }
+    int pumps = 0;
+    std::chrono::milliseconds slept{0};
+};
+
+class RecordingDesktop final : public ISystemMouseSettings {
+public:
+    void SetAcceleration(int a, int b, int c) override { Record({a, b, c}); }
+    void SetPointerSpeed(int speed) override { Record({speed}); }
+    void SetWheelScrollLines(int lines) override { Record({lines}); }
+    void SetDoubleClickTime(int) override {}
+    std::vector<std::vector<int>> WaitForCalls(std::size_t n) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, 5s, [&] { return calls_.size() >= n; });
+        return calls_;
+    }
+
+private:
+    void Record(std::vector<int> call) {
+        const std::lock_guard lock(mutex_);
+        calls_.push_back(std::move(call));
+        changed_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::vector<int>> calls_;
+};
+
+class RecordingMessenger final : public IPeerMessenger {
+public:
+    struct Sent {
+        std::string className;
+        std::uint32_t msg;
+        std::uintptr_t wParam;
+        std::intptr_t lParam;
+    };
+    bool FindPeerWindow(const std::string&) override { return false; }
+    std::optional<std::intptr_t> SendPeerMessage(const std::string& c, std::uint32_t m,
+                                                 std::uintptr_t w, std::intptr_t l) override {
+        sent.push_back({c, m, w, l});
+        return std::nullopt;
+    }
+    bool PostPeerMessage(const std::string&, std::uint32_t, std::uintptr_t,
+                         std::intptr_t) override {
+        return false;
+    }
+    std::vector<Sent> sent;
+};
+
+class RecordingHost final : public IApplyHost {
+public:
+    void ShowMessageDialog(const std::string& title, const std::string& text) override {
+        messages.push_back(title + ": " + text);
+    }
+    void StartProgress(bool slow) override { progress.push_back(slow); }
+    std::vector<std::string> messages;
+    std::vector<bool> progress;
+};
+
+class ApplyTest : public ::testing::Test {
+protected:
+    ApplyTest() {
+        dm = std::make_unique<TDM>(TDMServices{store, folders, clock, config});
+        OpenDefaultMacroSet(macroSets, *dm);
+    }
+
+    // Every apply hands the desktop settings to a worker that must finish before the fixture goes.
+    ~ApplyTest() override { desktop.WaitForCalls(3 * applies_); }
+
+    ApplyResult Apply(bool reportRateChanged = false) {
+        ++applies_;
+        ApplyPipeline pipeline({*dm, macroSets, hid, pump, desktop, messenger, host, clock});
+        return pipeline.ApplySettings(SystemMouseSettingsOf(dm->FCurrentProfileInfo),
+                                      reportRateChanged);
+    }
+    Bytes Memory(std::uint32_t address, std::size_t length) const {
+        const auto memory = backend.firmware.Memory();
+        return {memory.begin() + address, memory.begin() + address + length};
+    }
+    // Puts macro `macro` of the default set on button `button` of profile slot `slot`.
+    void AssignMacro(int slot, int button, int macro) {
+        auto info = std::make_unique<TMouseProfileInfo>();
+        ASSERT_TRUE(dm->ReadProfileInfo(*info, slot));
+        TBUTTONFUNCINFO& e = info->ConfigInfo.ButtonFuncInfo[button];
+        e.FunctionCategory = 4;
+        e.FunctionType = 17;
+        e.MacroKeyInfo =
+            macroSets.CurrentMacroClass().MacroKeyInfoList()[static_cast<std::size_t>(macro)];
+        ASSERT_TRUE(dm->SaveBackToProfileInfo(*info, slot));
+        dm->SetProfileChanged(slot, true);
+        if (slot == dm->FProfileIndex) {
+            ASSERT_TRUE(dm->ReadCurrentProfileInfo());
+        }
+    }
+
+    std::unique_ptr<ScopedEnv> tz_ = std::make_unique<ScopedEnv>("TZ", "UTC");
+    TempDir dir;
+    MemorySettingsStore store;
+    FixedFolders folders{dir.Path() / "Documents", dir.Path() / "registry"};
+    FixedClock clock{std::chrono::system_clock::time_point{std::chrono::seconds(1772600767)}};
+    IniFile config;
+    std::unique_ptr<TDM> dm;
+    TuiMacroSetClass macroSets;
+    FirmwareBackend backend;
+    TuiHIDData hid{backend, config, nullptr};
+    CountingPump pump;
+    RecordingDesktop desktop;
+    RecordingMessenger messenger;
+    RecordingHost host;
+    std::size_t applies_ = 0;
+};
+
+TEST_F(ApplyTest, FirstApplyWritesTheCurrentProfileAndTellsTheMonitor) {
+    const ApplyResult result = Apply();
+    ASSERT_EQ(result.outcome, ApplyResult::Outcome::Written) << result.firstError;
+    const std::uint32_t page = 2 * 256;  // the first start opens on PROFILE3
+    EXPECT_EQ(Memory(page + kOffsetLedBlock, 6), (Bytes{0xFF, 0xFF, 0x00, 2, 3, 0}));
+    const Bytes buttons = Memory(page + kOffsetButtonBlock, kButtonBlockSize);
+    EXPECT_EQ(buttons[0], 19);
+    EXPECT_EQ(Bytes(buttons.begin() + 1, buttons.begin() + 5), (Bytes{1, 0, 0, 0}));
+    EXPECT_EQ(Bytes(buttons.begin() + 13, buttons.begin() + 17),
+              (Bytes{16, 0, 0x1E, 0}));  // slot 3: key 1
+    EXPECT_EQ(Bytes(buttons.begin() + 37, buttons.begin() + 41),
+              (Bytes{13, 0, 0, 0}));  // slot 9: entry 18
+    const Bytes perf = Memory(page + kOffsetPerformanceBlock, kPerformanceBlockSize);
+    EXPECT_EQ(perf[0], 5);
+    EXPECT_EQ(perf[1], 0);  // the level read back from the (empty) mouse
+    EXPECT_EQ(Bytes(perf.begin() + 2, perf.begin() + 10), (Bytes{1, 20, 0, 20, 0, 0, 0, 0}));
+    EXPECT_EQ(Memory(kAddrReportRateBase + 2, 1), Bytes{2});
+    EXPECT_EQ(Memory(kAddrReportRateBase, 1), Bytes{0});  // unchanged profiles are not written
+    EXPECT_EQ(Memory(kAddrActiveProfile, 1), Bytes{2});
+    double stamp = 0;
+    std::memcpy(&stamp, Memory(kAddrApplyTimestamp, 8).data(), 8);
+    EXPECT_DOUBLE_EQ(stamp, ToOleDate(clock.Now()));
+    EXPECT_FALSE(backend.firmware.SessionOpen());
+    EXPECT_EQ(backend.firmware.UpdateCount(), 1U);
+    EXPECT_EQ(backend.firmware.LastUpdate(), (std::array<std::uint8_t, 2>{1, 0}));
+
+    ASSERT_EQ(messenger.sent.size(), 1U);
+    EXPECT_EQ(messenger.sent[0].className, "TZORMONMAIN");
+    EXPECT_EQ(messenger.sent[0].msg, MSG_SETTINGS_APPLIED);
+    EXPECT_EQ(messenger.sent[0].wParam, 1U);
+    EXPECT_EQ(messenger.sent[0].lParam, 2);
+    EXPECT_FALSE(dm->IsProfileChanged(2));
+    EXPECT_GE(pump.slept, 200ms);  // the profile write's and the closing pause
+    EXPECT_EQ(host.progress, std::vector<bool>{false});
+    EXPECT_EQ(desktop.WaitForCalls(3), (std::vector<std::vector<int>>{{0, 0, 0}, {10}, {3}}));
+    // Everything was saved first.
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_NE(store.Find(kKey, "QELProfile" + std::to_string(n) + ".pfd"), nullptr) << n;
+    }
+}
+
+TEST_F(ApplyTest, WithoutAMouseEverythingIsSavedAndNothingSent) {
+    backend.plugged = false;
+    dm->FCurrentProfileInfo.ConfigInfo.ReportRate = 1000;
+    const ApplyResult result = Apply();
+    EXPECT_EQ(result.outcome, ApplyResult::Outcome::NoMouse);
+    EXPECT_EQ(host.messages,
+              std::vector<std::string>{
+                  "WARNING: PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!"});
+    EXPECT_EQ(backend.transfers, 0);
+    EXPECT_TRUE(messenger.sent.empty());
+    const auto* saved = store.Find(kKey, "QELProfile3.pfd");
+    ASSERT_NE(saved, nullptr);
+    TMouseProfileInfo stored{};
+    std::memcpy(&stored, saved->data.data(), sizeof stored);
+    EXPECT_EQ(stored.ConfigInfo.ReportRate, 1000);
+    EXPECT_EQ(desktop.WaitForCalls(3).size(), 3U);  // the desktop settings still apply
+}
+
+TEST_F(ApplyTest, OnlyMacrosSomeProfileUsesReachTheMouse) {
+    auto& macros = macroSets.CurrentMacroClass();
+    for (int m = 0; m < 2; ++m) {
+        macros.SetMacroListIndex(m);
+        macros.CurrentMacroAction()->InsertActionAfter(MakeKeyStep(1, 0x41, 0), 0);
+        macros.CurrentMacroAction()->InsertActionAfter(MakeKeyStep(0, 0x41, 0), 1);
+    }
+    macroSets.SaveBackCurrentMacroClassDataToCurrentMacroList();
+    ASSERT_TRUE(dm->SwitchToProfile(0));
+    AssignMacro(3, 7, 1);  // only PROFILE4 uses Macro2
+    ASSERT_EQ(Apply().outcome, ApplyResult::Outcome::Written);
+    EXPECT_EQ(Memory(kAddrMacroBase, 6), Bytes(6, 0));  // Macro1: unused, not written
+    EXPECT_EQ(Memory(kAddrMacroBase + kMacroSlotStride, 6), (Bytes{0x84, 0x04, 0, 0x04, 0x04, 0}));
+    const Bytes buttons = Memory(3 * 256 + kOffsetButtonBlock, kButtonBlockSize);
+    EXPECT_EQ(Bytes(buttons.begin() + 1 + 4 * 4, buttons.begin() + 5 + 4 * 4),
+              (Bytes{17, 1, 6, 0}));
+}
+
+TEST_F(ApplyTest, FailedTransferIsReportedAndItsProfileStaysMarked) {
+    for (int p = 0; p < kProfileCount; ++p) dm->SetProfileChanged(p, true);
+    // Transfers: session 1, time stamp 1, two reads 8, then profile 0's button block.
+    backend.failTransfer = 10;
+    const ApplyResult result = Apply();
+    EXPECT_EQ(result.outcome, ApplyResult::Outcome::PartlyWritten);
+    EXPECT_EQ(result.firstError, kErrorGenFailure);
+    EXPECT_EQ(result.failedProfiles, std::vector<int>{0});
+    EXPECT_TRUE(dm->IsProfileChanged(0));
+    for (int p = 1; p < kProfileCount; ++p) EXPECT_FALSE(dm->IsProfileChanged(p)) << p;
+    // The rest of the apply still ran.
+    EXPECT_EQ(Memory(kAddrActiveProfile, 1), Bytes{2});
+    EXPECT_FALSE(backend.firmware.SessionOpen());
+    EXPECT_EQ(backend.firmware.UpdateCount(), 1U);
+    // The next apply writes it again.
+    backend.failTransfer = -1;
+    EXPECT_EQ(Apply().outcome, ApplyResult::Outcome::Written);
+    EXPECT_FALSE(dm->IsProfileChanged(0));
+    EXPECT_EQ(Memory(kOffsetLedBlock, 3), (Bytes{0x00, 0x00, 0xFF}));  // PROFILE1 yellow
+}
+
+TEST_F(ApplyTest, LimitEndsTheApplyButClosesTheSession) {
+    dm->FCurrentProfileInfo.ConfigInfo.CPILevel = 300;
+    const ApplyResult result = Apply();
+    EXPECT_EQ(result.outcome, ApplyResult::Outcome::PartlyWritten);
+    EXPECT_FALSE(result.rangeError.empty());
+    EXPECT_FALSE(backend.firmware.SessionOpen());
+    EXPECT_EQ(backend.firmware.UpdateCount(), 0U);
+    EXPECT_EQ(Memory(2 * 256 + kOffsetButtonBlock, 1),
+              Bytes{0});  // nothing of the profile went out
+    EXPECT_TRUE(dm->IsProfileChanged(2));
+    EXPECT_TRUE(messenger.sent.empty());
+}
+
+TEST_F(ApplyTest, TheLevelChosenOnTheMouseIsKept) {
+    // The mouse is on PROFILE3 with its fourth DPI level.
+    const Bytes active{2};
+    const Bytes level{5, 3};
+    ASSERT_TRUE(backend.firmware.PokeMemory(kAddrActiveProfile, active));
+    ASSERT_TRUE(backend.firmware.PokeMemory(2 * 256 + kOffsetPerformanceBlock, level));
+    ASSERT_EQ(Apply().outcome, ApplyResult::Outcome::Written);
+    EXPECT_EQ(dm->FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex, 3);
+    EXPECT_EQ(Memory(2 * 256 + kOffsetPerformanceBlock + 1, 1), Bytes{3});
+}
+
+TEST_F(ApplyTest, SlowProgressAfterAPollingRateChange) {
+    ASSERT_EQ(Apply(true).outcome, ApplyResult::Outcome::Written);
+    EXPECT_EQ(host.progress, std::vector<bool>{true});
+}
+
+TEST_F(ApplyTest, SelectingAProfileWritesTheMouseAndTheProfileId) {
+    std::uint32_t result = 1;
+    EXPECT_FALSE(SelectProfile(*dm, store, hid, messenger, 5, result));
+    ASSERT_TRUE(SelectProfile(*dm, store, hid, messenger, 4, result));
+    EXPECT_EQ(result, 0U);
+    EXPECT_EQ(dm->FProfileIndex, 4);
+    EXPECT_EQ(Memory(kAddrActiveProfile, 1), Bytes{4});
+    EXPECT_EQ(backend.firmware.LastUpdate(), (std::array<std::uint8_t, 2>{1, 4}));
+    EXPECT_EQ(store.ReadDword(RegRoot::CurrentUser, kKey, "ProfileID"), 4U);
+    ASSERT_EQ(messenger.sent.size(), 1U);
+    EXPECT_EQ(messenger.sent[0].lParam, 4);
+    TALLGAMESINFO all{};
+    std::memcpy(&all, store.Find(kKey, "allsettings.pfd")->data.data(), sizeof all);
+    EXPECT_EQ(all.CurrentGame, 4);
+
+    backend.plugged = false;
+    ASSERT_TRUE(SelectProfile(*dm, store, hid, messenger, 1, result));
+    EXPECT_NE(result, 0U);
+}
+
+TEST(ActiveProfileId, MissingKeyIsNotCreated) {
+    MemorySettingsStore store;
+    TempDir dir;
+    FixedFolders folders{dir.Path() / "Documents", dir.Path() / "registry"};
+    FixedClock clock{std::chrono::system_clock::time_point{}};
+    const IniFile config = IniFile::Parse("[options]\nProfileRegFolder=elsewhere\n");
+    TDM dm(TDMServices{store, folders, clock, config});
+    EXPECT_TRUE(WriteActiveProfileID(store, dm, 3));
+    MemorySettingsStore empty;
+    EXPECT_FALSE(WriteActiveProfileID(empty, dm, 3));
+    EXPECT_EQ(empty.writeCount, 0);
+}
+
+}  // namespace
+}  // namespace zor::test

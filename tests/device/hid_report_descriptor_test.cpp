@@ -1,0 +1,217 @@
+#include "device/hid_report_descriptor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zor {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Three buttons, X, Y, wheel; no report IDs: 4 data bytes.
+const Bytes kMouse = {
+    0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x09, 0x01, 0xA1, 0x00,              //
+    0x05, 0x09, 0x19, 0x01, 0x29, 0x03, 0x15, 0x00, 0x25, 0x01,              // buttons 1..3
+    0x95, 0x03, 0x75, 0x01, 0x81, 0x02, 0x95, 0x01, 0x75, 0x05, 0x81, 0x03,  // + padding
+    0x05, 0x01, 0x09, 0x30, 0x09, 0x31, 0x09, 0x38, 0x15, 0x81, 0x25, 0x7F,  //
+    0x75, 0x08, 0x95, 0x03, 0x81, 0x06, 0xC0, 0xC0};
+
+// Boot keyboard: modifier bits, a reserved byte, six key slots; five LEDs as output.
+const Bytes kKeyboard = {
+    0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x05, 0x07, 0x19, 0xE0, 0x29, 0xE7, 0x15, 0x00, 0x25, 0x01,
+    0x75, 0x01, 0x95, 0x08, 0x81, 0x02, 0x95, 0x01, 0x75, 0x08, 0x81, 0x01, 0x95, 0x05, 0x75, 0x01,
+    0x05, 0x08, 0x19, 0x01, 0x29, 0x05, 0x91, 0x02, 0x95, 0x01, 0x75, 0x03, 0x91, 0x01, 0x95, 0x06,
+    0x75, 0x08, 0x15, 0x00, 0x25, 0x65, 0x05, 0x07, 0x19, 0x00, 0x29, 0x65, 0x81, 0x00, 0xC0};
+
+// A mouse (ID 1: five buttons and two 12-bit axes, 29 bits) and consumer keys (ID 2: one
+// 16-bit slot).
+const Bytes kMouseAndConsumer = {
+    0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x85, 0x01, 0x09, 0x01, 0xA1, 0x00, 0x05,
+    0x09, 0x19, 0x01, 0x29, 0x05, 0x15, 0x00, 0x25, 0x01, 0x95, 0x05, 0x75, 0x01,
+    0x81, 0x02, 0x05, 0x01, 0x09, 0x30, 0x09, 0x31, 0x16, 0x01, 0xF8, 0x26, 0xFF,
+    0x07, 0x75, 0x0C, 0x95, 0x02, 0x81, 0x06, 0xC0, 0xC0,  //
+    0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x02, 0x19, 0x00, 0x2A, 0xFF, 0x03,
+    0x15, 0x00, 0x26, 0xFF, 0x03, 0x75, 0x10, 0x95, 0x01, 0x81, 0x00, 0xC0};
+
+// Feature reports 2..6 of 16, 64, 1024, 2048 and 4096 bytes with their ID, input report 7 of 64.
+const Bytes kVendor = {0x06, 0xA0, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x00, 0x26, 0xFF,
+                       0x00, 0x75, 0x08, 0x85, 0x02, 0x09, 0x01, 0x95, 0x0F, 0xB1, 0x02,  //
+                       0x85, 0x03, 0x09, 0x01, 0x95, 0x3F, 0xB1, 0x02,                    //
+                       0x85, 0x04, 0x09, 0x01, 0x96, 0xFF, 0x03, 0xB1, 0x02,              //
+                       0x85, 0x05, 0x09, 0x01, 0x96, 0xFF, 0x07, 0xB1, 0x02,              //
+                       0x85, 0x06, 0x09, 0x01, 0x96, 0xFF, 0x0F, 0xB1, 0x02,              //
+                       0x85, 0x07, 0x09, 0x01, 0x95, 0x3F, 0x81, 0x02, 0xC0};
+
+// The collection usage as one 32-bit usage overriding the current page; a pushed report size
+// and count that must not survive the pop; a long item in between.
+const Bytes kPushPopExtended = {0x05, 0x01, 0x0B, 0x01, 0x00, 0xA0, 0xFF, 0xA1, 0x01, 0x75,
+                                0x08, 0x95, 0x04, 0xA4, 0x75, 0x10, 0x95, 0x10, 0xB4, 0x09,
+                                0x01, 0x81, 0x02, 0xFE, 0x02, 0x10, 0xAA, 0xBB, 0xC0};
+
+// Buttons named one by one (1, 3, 4 as bits; 0x10, 0x20, 0x21 as array indices 1..3).
+const Bytes kUsageLists = {0x05, 0x09, 0x09, 0x01, 0xA1, 0x01, 0x09, 0x01, 0x09, 0x03, 0x09, 0x04,
+                           0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x03, 0x81, 0x02, 0x75, 0x05,
+                           0x95, 0x01, 0x81, 0x03, 0x09, 0x10, 0x09, 0x20, 0x09, 0x21, 0x15, 0x01,
+                           0x25, 0x03, 0x75, 0x08, 0x95, 0x01, 0x81, 0x00, 0xC0};
+
+struct Lengths {
+    std::uint16_t usagePage, usage, input, output, feature;
+    bool usesReportIds;
+};
+
+TEST(HidReportDescriptor, CollectionsAndReportLengths) {
+    struct Case {
+        const char* name;
+        const Bytes& descriptor;
+        std::vector<Lengths> expected;
+    };
+    const Case cases[] = {
+        {"mouse", kMouse, {{0x01, 0x02, 5, 0, 0, false}}},
+        {"keyboard", kKeyboard, {{0x01, 0x06, 9, 2, 0, false}}},
+        {"mouse and consumer",
+         kMouseAndConsumer,
+         {{0x01, 0x02, 5, 0, 0, true}, {0x0C, 0x01, 3, 0, 0, true}}},
+        {"vendor", kVendor, {{0xFFA0, 0x01, 64, 0, 4096, true}}},
+        {"push, pop, extended usage", kPushPopExtended, {{0xFFA0, 0x01, 5, 0, 0, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = ParseReportDescriptor(c.descriptor);
+        ASSERT_TRUE(parsed);
+        ASSERT_EQ(parsed->size(), c.expected.size());
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            const HidTopCollection& got = (*parsed)[i];
+            const Lengths& want = c.expected[i];
+            EXPECT_EQ(got.usagePage, want.usagePage) << i;
+            EXPECT_EQ(got.usage, want.usage) << i;
+            EXPECT_EQ(got.inputReportLength, want.input) << i;
+            EXPECT_EQ(got.outputReportLength, want.output) << i;
+            EXPECT_EQ(got.featureReportLength, want.feature) << i;
+            EXPECT_EQ(got.usesReportIds, want.usesReportIds) << i;
+        }
+    }
+}
+
+TEST(HidReportDescriptor, OnlyTopLevelApplicationCollectionsCount) {
+    // A top-level physical collection and an application collection nested inside another.
+    const Bytes descriptor = {0x05, 0x01, 0x09, 0x01, 0xA1, 0x00, 0x75, 0x08, 0x95, 0x01,
+                              0x81, 0x02, 0xC0, 0x09, 0x02, 0xA1, 0x01, 0x09, 0x06, 0xA1,
+                              0x01, 0x75, 0x08, 0x95, 0x02, 0x81, 0x02, 0xC0, 0xC0};
+    const auto parsed = ParseReportDescriptor(descriptor);
+    ASSERT_TRUE(parsed);
+    ASSERT_EQ(parsed->size(), 1U);
+    EXPECT_EQ((*parsed)[0].usage, 0x02);
+    EXPECT_EQ((*parsed)[0].inputReportLength, 3);  // the nested collection's two bytes, + 1
+}
+
+Bytes Repeat(const Bytes& unit, std::size_t times) {
+    Bytes out;
+    for (std::size_t i = 0; i < times; ++i) out.insert(out.end(), unit.begin(), unit.end());
+    return out;
+}
+
+Bytes Nested(std::size_t depth) {
+    Bytes out = Repeat({0xA1, 0x00}, depth);
+    const Bytes ends = Repeat({0xC0}, depth);
+    out.insert(out.end(), ends.begin(), ends.end());
+    return out;
+}
+
+Bytes PaddedMouse(std::size_t size) {
+    Bytes out = kMouse;
+    out.resize(size, 0x00);  // empty main items
+    return out;
+}
+
+TEST(HidReportDescriptor, BoundsOnOutsideInput) {
+    struct Case {
+        const char* name;
+        Bytes descriptor;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"empty", {}, true},
+        {"truncated short item", {0x05}, false},
+        {"truncated two-byte data", {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x26, 0xFF}, false},
+        {"truncated long item", {0xFE, 0x05, 0x10, 0x01, 0x02}, false},
+        {"end without collection", {0xC0}, false},
+        {"one end too many", {0xA1, 0x01, 0xC0, 0xC0}, false},
+        {"collection left open", {0xA1, 0x01, 0x75, 0x08, 0x95, 0x01, 0x81, 0x02}, false},
+        {"absurd report count",
+         {0xA1, 0x01, 0x75, 0x08, 0x97, 0xFF, 0xFF, 0xFF, 0xFF, 0x81, 0x02, 0xC0},
+         false},
+        {"absurd report size",
+         {0xA1, 0x01, 0x77, 0xFF, 0xFF, 0xFF, 0xFF, 0x95, 0x01, 0xB1, 0x02, 0xC0},
+         false},
+        {"report longer than 16-bit lengths",
+         {0xA1, 0x01, 0x75, 0x80, 0x96, 0xFF, 0xFF, 0x81, 0x02, 0xC0},
+         false},
+        {"report ID 0", {0xA1, 0x01, 0x85, 0x00, 0xC0}, false},
+        {"pop without push", {0xB4}, false},
+        {"push 32 deep", Repeat({0xA4}, 32), true},
+        {"push 33 deep", Repeat({0xA4}, 33), false},
+        {"nesting 32", Nested(32), true},
+        {"nesting 33", Nested(33), false},
+        {"256 collections", Repeat({0xA1, 0x01, 0xC0}, 256), true},
+        {"257 collections", Repeat({0xA1, 0x01, 0xC0}, 257), false},
+        {"4096 bytes", PaddedMouse(4096), true},
+        {"4097 bytes", PaddedMouse(4097), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseReportDescriptor(c.descriptor).has_value(), c.accepted) << c.name;
+    }
+}
+
+TEST(HidReportDescriptor, ButtonUsagesOn) {
+    using U = HidUsageAndPage;
+    struct Case {
+        const char* name;
+        const Bytes& descriptor;
+        std::size_t collection;
+        Bytes report;
+        std::vector<U> expected;
+    };
+    const Case cases[] = {
+        {"mouse left and middle", kMouse, 0, {0x00, 0b101, 0x05, 0xFB, 0x00}, {{1, 9}, {3, 9}}},
+        {"mouse padding and axes are no buttons", kMouse, 0, {0x00, 0xF8, 0xFF, 0xFF, 0xFF}, {}},
+        {"mouse report cut short", kMouse, 0, {0x00}, {}},
+        {"keyboard shift and two keys",
+         kKeyboard,
+         0,
+         {0x00, 0x02, 0x00, 0x04, 0x05, 0x00, 0x00, 0x00, 0x00},
+         {{0xE1, 7}, {0x04, 7}, {0x05, 7}}},
+        {"keyboard key past the range", kKeyboard, 0, {0x00, 0x00, 0x00, 0x66, 0, 0, 0, 0, 0}, {}},
+        {"keyboard report cut after the first slot",
+         kKeyboard,
+         0,
+         {0x00, 0x02, 0x00, 0x04},
+         {{0xE1, 7}, {0x04, 7}}},
+        {"report ID 1 in the mouse",
+         kMouseAndConsumer,
+         0,
+         {0x01, 0b10010, 0, 0, 0},
+         {{2, 9}, {5, 9}}},
+        {"report ID 2 is not the mouse's", kMouseAndConsumer, 0, {0x02, 0xFF, 0, 0, 0}, {}},
+        {"consumer key in a 16-bit slot", kMouseAndConsumer, 1, {0x02, 0xE9, 0x00}, {{0xE9, 0x0C}}},
+        {"listed bits and array index 2",
+         kUsageLists,
+         0,
+         {0x00, 0b110, 0x02},
+         {{3, 9}, {4, 9}, {0x20, 9}}},
+        {"listed bit and array index 3", kUsageLists, 0, {0x00, 0b001, 0x03}, {{1, 9}, {0x21, 9}}},
+        {"array index below the logical minimum", kUsageLists, 0, {0x00, 0x00, 0x00}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parsed = ParseReportDescriptor(c.descriptor);
+        ASSERT_TRUE(parsed);
+        ASSERT_LT(c.collection, parsed->size());
+        EXPECT_EQ(ButtonUsagesOn((*parsed)[c.collection], c.report), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace zor
