@@ -1,10 +1,12 @@
 // zorctl: the command-line front end over the profile model.
+#include <QCoreApplication>
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cli/device_commands.h"
 #include "cli/macro_summary.h"
 #include "cli/profile_summary.h"
 #include "cli/session.h"
@@ -18,6 +20,13 @@ constexpr const char* kUsage =
     "commands:\n"
     "  show [--json]     print the current profile and the settings of all five profiles\n"
     "  macros [--json]   list the macro sets and their macros\n"
+    "  apply [--all] [--restore-defaults]\n"
+    "                    save everything and write the changed profiles (the current one\n"
+    "                    always; --all: every profile; --restore-defaults: first restore all\n"
+    "                    five to factory values), the used macros and the active profile\n"
+    "                    into the mouse; exit 2 without a mouse, 3 when not fully written\n"
+    "  select-profile N  make profile index N (0 = PROFILE1 .. 4 = PROFILE5) active, as a\n"
+    "                    profile button does\n"
     "  help              print this text\n";
 
 // Only --json is understood; anything else is reported. Returns false on a bad option.
@@ -55,6 +64,8 @@ int Macros(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The peer channel to a running monitor needs an application object.
+    QCoreApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
         std::cout << kUsage;
@@ -65,6 +76,8 @@ int main(int argc, char** argv) {
     try {
         if (command == "show") return Show(args);
         if (command == "macros") return Macros(args);
+        if (command == "apply") return zor::RunApply(args);
+        if (command == "select-profile") return zor::RunSelectProfile(args);
     } catch (const std::exception& e) {
         std::cerr << "zorctl: " << e.what() << '\n';
         return 1;

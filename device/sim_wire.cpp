@@ -3,11 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-namespace zor {
-// <runtime>/zor, created private on first use; defined in platform/folders.cpp, whose header
-// does not declare it yet.
-std::filesystem::path ZorRuntimeFolder();
-}  // namespace zor
+#include "platform/folders.h"
 
 namespace zor::simwire {
 
@@ -130,7 +126,7 @@ std::string DefaultSocketPath(std::string_view configuredPath) {
     const char* env = std::getenv(kSocketEnv);
     if (env != nullptr && *env != '\0') return env;
     if (!configuredPath.empty()) return std::string(configuredPath);
-    return (ZorRuntimeFolder() / kSocketName).string();
+    return (zor::ZorRuntimeFolder() / kSocketName).string();
 }
 
 }  // namespace zor::simwire

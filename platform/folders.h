@@ -26,6 +26,11 @@ public:
 // Throws std::runtime_error when HOME is unset or empty and the password entry has no home.
 [[nodiscard]] std::filesystem::path XdgConfigHome();
 
+// <runtime>/zor, created 0700 when missing: <runtime> is $XDG_RUNTIME_DIR when set and absolute,
+// else a private 0700 folder "zor-runtime-<uid>" in the temp folder (refused when it is not a
+// folder owned by this user). Throws std::runtime_error when no private folder can be had.
+[[nodiscard]] std::filesystem::path ZorRuntimeFolder();
+
 // Folder of the running executable, symlinks resolved (std::filesystem::filesystem_error when
 // /proc/self/exe cannot be resolved).
 [[nodiscard]] std::filesystem::path ProgramFolder();

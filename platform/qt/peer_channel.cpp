@@ -25,9 +25,6 @@
 
 namespace zor {
 
-// Defined in platform/folders.cpp.
-std::filesystem::path ZorRuntimeFolder();
-
 namespace {
 
 Q_LOGGING_CATEGORY(lcPeer, "zor.platform.peer", QtWarningMsg)
@@ -127,8 +124,13 @@ std::optional<std::int64_t> Exchange(const QString& className, PeerFrameKind kin
         finish();
     };
     QObject::connect(socket.get(), &QLocalSocket::readyRead, &loop, takeAnswer);
-    QObject::connect(socket.get(), &QLocalSocket::disconnected, &loop, finish);
-    QObject::connect(socket.get(), &QLocalSocket::errorOccurred, &loop, finish);
+    // An answer may come in together with the peer hanging up.
+    const auto hangUp = [&] {
+        takeAnswer();
+        finish();
+    };
+    QObject::connect(socket.get(), &QLocalSocket::disconnected, &loop, hangUp);
+    QObject::connect(socket.get(), &QLocalSocket::errorOccurred, &loop, hangUp);
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, finish);

@@ -65,7 +65,8 @@ private:
     PeerUidReader peerUid_ = ReadSocketPeerUid;
 };
 
-// The sending side. Each call needs a QCoreApplication; every peer must run as this user.
+// The sending side. Calls need a QCoreApplication and a thread Qt knows (the main thread or a
+// QThread); a peer must run as this user.
 
 // True when a peer of this user listens on the class name.
 [[nodiscard]] bool FindPeerWindow(const QString& className,

@@ -9,9 +9,6 @@
 
 namespace zor {
 
-// Defined in platform/folders.cpp.
-std::filesystem::path ZorRuntimeFolder();
-
 SingleInstanceLock::SingleInstanceLock(QString name) : name_(std::move(name)) {}
 
 SingleInstanceLock::~SingleInstanceLock() = default;

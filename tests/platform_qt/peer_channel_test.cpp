@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/qt/peer_frame.h"
-#include "platform/qt/peer_messages.h"
+#include "platform/peer_messages.h"
 #include "tests/support/temp_env.h"
 
 namespace zor {
@@ -110,6 +110,20 @@ TEST_F(PeerChannelTest, PostReturnsBeforeTheHandlerRunsAndKeepsTheOrder) {
     EXPECT_TRUE(peer.calls.empty());
     ASSERT_TRUE(SpinUntil([&] { return peer.calls.size() >= posted.size(); }));
     EXPECT_EQ(peer.calls, posted);
+}
+
+// Away from the application's thread the sending socket lives only for the call.
+TEST_F(PeerChannelTest, PostFromAnotherThreadIsDelivered) {
+    RecordingPeer peer(Name());
+    ASSERT_TRUE(peer.channel.Listen());
+    bool posted = false;
+    const std::unique_ptr<QThread> sender(
+        QThread::create([&] { posted = PostPeerMessage(Name(), MSG_DEVICE_KEY_EVENT, 7, 1); }));
+    sender->start();
+    ASSERT_TRUE(sender->wait(5000));
+    EXPECT_TRUE(posted);
+    ASSERT_TRUE(SpinUntil([&] { return !peer.calls.empty(); }));
+    EXPECT_EQ(peer.calls, (std::vector<Call>{{MSG_DEVICE_KEY_EVENT, 7, 1}}));
 }
 
 TEST_F(PeerChannelTest, PostReachesAPeerThatRestartedUnderTheSameName) {

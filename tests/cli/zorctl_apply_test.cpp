@@ -1,0 +1,179 @@
+// zorctl's device commands against the real zorsim, each test in its own HOME and socket.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "device/device_commands.h"
+#include "device/device_encoders.h"
+#include "platform/file_settings_store.h"
+#include "platform/folders.h"
+#include "profile/tdm.h"
+#include "tests/cli/run_zorctl.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/temp_env.h"
+
+extern char** environ;
+
+namespace zor::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes FromHex(const std::string& hex) {
+    Bytes out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        out.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    return out;
+}
+
+// The raw text of a top-level field of zorsim's dump: a number, true/false, [..] or a string
+// without its quotes.
+std::string JsonField(const std::string& json, const std::string& key) {
+    auto at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return {};
+    at = json.find_first_not_of(' ', at + key.size() + 3);
+    if (json[at] == '"') return json.substr(at + 1, json.find('"', at + 1) - at - 1);
+    const auto end = json[at] == '[' ? json.find(']', at) + 1 : json.find_first_of(",}", at);
+    std::string field = json.substr(at, end - at);
+    field.erase(std::remove(field.begin(), field.end(), ' '), field.end());
+    return field;
+}
+
+class ZorctlApply : public ::testing::Test {
+protected:
+    ZorctlApply()
+        : socket_((home_.RuntimeDir() / "zorsim.sock").string()),
+          simSocket_("ZOR_SIM_SOCKET", socket_),
+          backend_("ZOR_HID_BACKEND", "sim") {
+        std::vector<std::string> args{ZOR_ZORSIM_PATH, "--socket", socket_};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        // Its output must not hold the test runner's pipes open should this test die.
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        EXPECT_EQ(::posix_spawn(&sim_, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        ::posix_spawn_file_actions_destroy(&actions);
+        for (int i = 0; i < 200 && !fs::exists(socket_); ++i) std::this_thread::sleep_for(10ms);
+    }
+    ~ZorctlApply() override {
+        ::kill(sim_, SIGTERM);
+        ::waitpid(sim_, nullptr, 0);
+    }
+
+    RunResult Ctl(const std::string& command) const {
+        const std::string cmd =
+            std::string(ZOR_ZORSIM_PATH) + " ctl --socket " + socket_ + " " + command + " 2>&1";
+        RunResult result;
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        std::array<char, 65536> buf{};
+        std::size_t n = 0;
+        while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
+            result.output.append(buf.data(), n);
+        result.exitCode = WEXITSTATUS(::pclose(pipe));
+        return result;
+    }
+    Bytes Memory() const { return FromHex(JsonField(Ctl("dump").output, "memory")); }
+
+    // The profiles as zorctl stored them, read back through the profile manager.
+    std::unique_ptr<TMouseProfileInfo> StoredProfile(int slot) const {
+        const XdgUserFolders folders;
+        FileSettingsStore store(folders.SettingsBase());
+        const FixedClock clock{std::chrono::system_clock::time_point{}};
+        const IniFile config;
+        TDM dm(TDMServices{store, folders, clock, config});
+        auto info = std::make_unique<TMouseProfileInfo>();
+        EXPECT_TRUE(dm.ReadProfileInfo(*info, slot));
+        return info;
+    }
+
+    TempHome home_;
+    std::string socket_;
+    ScopedEnv simSocket_;
+    ScopedEnv backend_;
+    pid_t sim_ = -1;
+};
+
+TEST_F(ZorctlApply, WritesAllFiveProfilesAsTheMouseExpectsThem) {
+    const RunResult r = RunZorctl("apply --restore-defaults");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Bytes memory = Memory();
+    ASSERT_EQ(memory.size(), 65536U);
+    for (int p = 0; p < kProfileCount; ++p) {
+        auto profile = StoredProfile(p);
+        const std::uint32_t page = ProfilePageAddress(p);
+        ApplyDeviceButtonOrder(*profile);
+        profile->ConfigInfo.ButtonCount = kDeviceButtonSlots;
+        const ButtonBlock buttons = EncodeButtonBlock(*profile);
+        const LedBlock led = EncodeLedBlock(profile->ConfigInfo.LEDConfig);
+        EXPECT_EQ(Bytes(memory.begin() + page + kOffsetButtonBlock,
+                        memory.begin() + page + kOffsetButtonBlock + kButtonBlockSize),
+                  Bytes(buttons.begin(), buttons.end()))
+            << p;
+        EXPECT_EQ(Bytes(memory.begin() + page + kOffsetLedBlock,
+                        memory.begin() + page + kOffsetLedBlock + kLedBlockSize),
+                  Bytes(led.begin(), led.end()))
+            << p;
+        EXPECT_EQ(memory[page + kOffsetPerformanceBlock], 5) << p;
+        EXPECT_EQ(memory[kAddrReportRateBase + static_cast<std::uint32_t>(p)], 2) << p;  // 500 Hz
+    }
+    EXPECT_EQ(memory[kAddrActiveProfile], 2);
+    const std::string dump = Ctl("dump").output;
+    EXPECT_EQ(JsonField(dump, "session_open"), "false");
+    EXPECT_EQ(JsonField(dump, "last_update"), "[1,0]");
+    // session 2, time stamp 1, two reads 8, five profiles 20, active profile 1, update 1
+    EXPECT_EQ(JsonField(dump, "transfer_count"), "33");
+}
+
+TEST_F(ZorctlApply, WithoutAMouseItSaysSoAndExits2) {
+    ASSERT_EQ(Ctl("unplug").exitCode, 0);
+    const RunResult r = RunZorctl("apply");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!"),
+              std::string::npos)
+        << r.output;
+    EXPECT_TRUE(fs::exists(home_.ConfigHome() / "zor" / "registry" / "HKEY_CURRENT_USER" /
+                           "software" / "software" / "vivozururi" / "QELProfile3.pfd.REG_BINARY"));
+}
+
+TEST_F(ZorctlApply, FaultsDuringTheApplyAreReported) {
+    for (const char* fault : {"fail 1", "unplug-after 12"}) {
+        ASSERT_EQ(Ctl("plug").exitCode, 0);
+        ASSERT_EQ(Ctl(fault).exitCode, 0) << fault;
+        const RunResult r = RunZorctl("apply --all");
+        EXPECT_EQ(r.exitCode, 3) << fault << "\n" << r.output;
+        EXPECT_NE(r.output.find("not fully written"), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(ZorctlApply, SelectProfileWritesTheMouseAndTheProfileId) {
+    EXPECT_EQ(RunZorctl("select-profile 7").exitCode, 2);
+    const RunResult r = RunZorctl("select-profile 3");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const Bytes memory = Memory();
+    ASSERT_EQ(memory.size(), 65536U);
+    EXPECT_EQ(memory[kAddrActiveProfile], 3);
+    EXPECT_EQ(JsonField(Ctl("dump").output, "last_update"), "[1,3]");
+    const fs::path id = home_.ConfigHome() / "zor" / "registry" / "HKEY_CURRENT_USER" / "software" /
+                        "software" / "vivozururi" / "ProfileID.REG_DWORD";
+    EXPECT_EQ(ReadFileBytes(id), (Bytes{3, 0, 0, 0}));
+    const RunResult show = RunZorctl("show");
+    EXPECT_NE(show.output.find("Current profile: PROFILE4"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zor::test
