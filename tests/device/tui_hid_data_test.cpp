@@ -284,3 +284,42 @@ TEST_F(TransportTest, DestroyingWithPendingDeliveryDoesNotHang) {
 
 }  // namespace
 }  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+TEST_F(TransportTest, ParsedDataNamesTheButtonThatChanged) {
+    HidTopCollection& c = backend.collections[0].info.collection;
+    c.inputReportLength = 2;
+    HidButtonField buttons;
+    buttons.reportId = 1;
+    buttons.count = 3;
+    buttons.usagePage = 9;
+    buttons.usageMin = 1;
+    buttons.usageMax = 3;
+    c.inputButtons.push_back(buttons);
+    auto hid = Make();
+    hid->FastOnData = true;
+    std::mutex mutex;
+    std::vector<std::uint32_t> parsed;
+    hid->OnParsedData = [&](const std::string&, const std::string&, std::uint8_t reportId,
+                            std::uint32_t data) {
+        EXPECT_EQ(reportId, 1);
+        const std::lock_guard lock(mutex);
+        parsed.push_back(data);
+    };
+    hid->HidFindAndReadDevice(VENDOR_USAGE_AND_PAGE, "*");
+    for (const int state : {0b001, 0b011, 0b010, 0b000, 0b000}) {
+        backend.PushInput({1, static_cast<std::uint8_t>(state)});
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        const std::lock_guard lock(mutex);
+        return parsed.size() == 5;
+    }));
+    hid->HidStopRead();
+    // Pressed buttons come in the high half, released ones in the low half.
+    EXPECT_EQ(parsed, (std::vector<std::uint32_t>{1U << 16, 2U << 16, 1, 2, 0}));
+}
+
+}  // namespace
+}  // namespace zor::test
