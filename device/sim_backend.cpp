@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 
 #include "device/hardware_ids.h"
 #include "device/seqpacket.h"
@@ -22,11 +21,13 @@ using namespace std::chrono_literals;
 constexpr auto kReplyTimeout = 10s;
 constexpr std::string_view kPathPrefix = "zorsim:if";
 
+std::string TwoDigits(std::size_t n) {
+    return (n < 10 ? "0" : "") + std::to_string(n);
+}
+
 std::string CollectionPath(std::uint8_t interfaceNumber, std::size_t collection) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "zorsim:if%02u#col%02zu", static_cast<unsigned>(interfaceNumber),
-                  collection + 1);
-    return buf;
+    return std::string(kPathPrefix) + TwoDigits(interfaceNumber) + "#col" +
+           TwoDigits(collection + 1);
 }
 
 // "zorsim:ifNN#colMM" -> NN

@@ -140,16 +140,17 @@ Bytes Msg(simwire::MessageType type, const Bytes& body = {}) {
 
 // A memory write framed in feature report 2 (at most 8 bytes of data).
 Bytes WriteReport2(std::uint16_t address, const Bytes& data) {
-    Bytes report{2,
-                 2,
-                 static_cast<std::uint8_t>(address),
-                 static_cast<std::uint8_t>(address >> 8),
-                 static_cast<std::uint8_t>(data.size()),
-                 0,
-                 0xFA,
-                 0xFA};
-    report.insert(report.end(), data.begin(), data.end());
-    report.resize(16, 0);
+    Bytes report(16, 0);
+    const Bytes head{2,
+                     2,
+                     static_cast<std::uint8_t>(address),
+                     static_cast<std::uint8_t>(address >> 8),
+                     static_cast<std::uint8_t>(data.size()),
+                     0,
+                     0xFA,
+                     0xFA};
+    std::copy(head.begin(), head.end(), report.begin());
+    std::copy_n(data.begin(), std::min<std::size_t>(data.size(), 8), report.begin() + 8);
     return report;
 }
 
