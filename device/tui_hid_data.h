@@ -11,7 +11,7 @@
 
 #include "device/hid_backend.h"
 #include "device/hid_data_types.h"
-#include "device/main_thread_invoker.h"
+#include "platform/main_thread_invoker.h"
 #include "device/stop_event.h"
 #include "platform/ini_file.h"
 

@@ -4,9 +4,9 @@
 #        scripts/setup-deps.sh --tests    also what the tests need
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libx11-dev libxtst-dev libxi-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev libgmock-dev)
+  packages+=(libgtest-dev libgmock-dev xvfb xauth)
 fi
 
 missing=()
