@@ -27,6 +27,8 @@ constexpr const char* kUsage =
     "                    into the mouse; exit 2 without a mouse, 3 when not fully written\n"
     "  select-profile N  make profile index N (0 = PROFILE1 .. 4 = PROFILE5) active, as a\n"
     "                    profile button does\n"
+    "  record-keys       print each key pressed on the X11 desktop (virtual key, extended\n"
+    "                    bit, name) until Escape\n"
     "  help              print this text\n";
 
 // Only --json is understood; anything else is reported. Returns false on a bad option.
@@ -78,6 +80,7 @@ int main(int argc, char** argv) {
         if (command == "macros") return Macros(args);
         if (command == "apply") return zor::RunApply(args);
         if (command == "select-profile") return zor::RunSelectProfile(args);
+        if (command == "record-keys") return zor::RunRecordKeys(args);
     } catch (const std::exception& e) {
         std::cerr << "zorctl: " << e.what() << '\n';
         return 1;
