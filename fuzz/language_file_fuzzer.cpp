@@ -1,0 +1,30 @@
+// Arbitrary bytes read as a language file. A file that reads must write back to a file that
+// reads to the same data, and its dictionaries must translate every source text to some text.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "ui/language_file.h"
+#include "ui/translation.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    zor::LanguageData read;
+    if (zor::ReadLanguageFile(std::span(data, size), read) != zor::LanguageFileStatus::kOk) {
+        return 0;
+    }
+    const std::vector<std::uint8_t> written = zor::WriteLanguageFile(read);
+    zor::LanguageData again;
+    if (zor::ReadLanguageFile(written, again) != zor::LanguageFileStatus::kOk || again != read ||
+        zor::WriteLanguageFile(again) != written) {
+        std::abort();
+    }
+    for (const zor::LanguageEntry& language : read.languages) {
+        zor::MakeDictionaryCurrent(language.dictionary);
+        for (const QString& source : read.sources) {
+            if (!source.isEmpty() && zor::Translate(source).isEmpty()) std::abort();
+        }
+    }
+    zor::DropCurrentDictionary();
+    return 0;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <vector>
+
+namespace zor {
+
+// One loaded picture of the image database.
+struct TuiImageData {
+    QString ImageName;  // the file name requested: the cache key
+    QString ImagePath;  // the file it was loaded from
+    QImage Image;
+};
+
+// Finds pictures by file name below a base folder (one folder per language), loads each name
+// once and hands out copies. Qt's images share their data, so a copy costs no pixels.
+//
+// Pictures are outside input: a missing, unreadable or empty picture changes nothing and is not
+// cached. Where a path does not exist as written, its parts are matched without regard to case,
+// as the requests mix "buttons" and "Buttons". Use from the UI thread only.
+class TImageDataBase {
+public:
+    // Base folder: the program folder (throws std::filesystem::filesystem_error when it cannot
+    // be resolved).
+    TImageDataBase();
+    explicit TImageDataBase(const QString& APath);
+    TImageDataBase(const TImageDataBase&) = delete;
+    TImageDataBase& operator=(const TImageDataBase&) = delete;
+
+    // Stores APath with a trailing "/" and empties the cache.
+    void SetImageBasePath(const QString& APath);
+    [[nodiscard]] const QString& ImageDBPath() const { return FBasePath; }
+    // The cache, in load order.
+    [[nodiscard]] const std::vector<TuiImageData>& IMGDB() const { return FIMGDB; }
+
+    // "EMPTY" clears the target. A cached name is used whatever the folders say; otherwise the
+    // file is AImagePath + AImageName, or base folder [+ AImageSubPath + "/"] + AImageName.
+    // A picture that cannot be loaded leaves the target as it was.
+    void AssignIMAGE(QImage& ATargetImage, const QString& AImageName,
+                     const QString& AImageSubPath = {}, const QString& AImagePath = {});
+    // For widgets; like every QPixmap it needs the QGuiApplication.
+    void AssignIMAGE(QPixmap& ATargetImage, const QString& AImageName,
+                     const QString& AImageSubPath = {}, const QString& AImagePath = {});
+
+    // The cached picture, or the file AImagePath + AImageName (or base folder + AImageName)
+    // loaded into the cache; a null image when nothing could be loaded. The result shares its
+    // pixels with the cache until either is written to.
+    [[nodiscard]] QImage IMAGE(const QString& AImageName, const QString& AImagePath = {});
+
+    static constexpr auto kEmptyImageName = "EMPTY";
+
+private:
+    [[nodiscard]] const TuiImageData* Find(const QString& AImageName) const;
+    // The cached or newly loaded picture; nullptr when the file gives no picture.
+    const TuiImageData* Lookup(const QString& AImageName, const QString& AFileName);
+
+    QString FBasePath;
+    std::vector<TuiImageData> FIMGDB;
+};
+
+// The database of the whole process, created on first use with the base folder "images/0409"
+// below the program folder, and kept until the program ends. The configuration program points
+// it at the current language's folder with SetImageBasePath.
+[[nodiscard]] TImageDataBase& ImageDataBase();
+
+}  // namespace zor
