@@ -4,9 +4,9 @@
 #        scripts/setup-deps.sh --tests    also what the tests need
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libx11-dev libxtst-dev libxi-dev)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libx11-dev libxtst-dev libxi-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev libgmock-dev xvfb xauth)
+  packages+=(libgtest-dev libgmock-dev xvfb xauth fonts-noto-cjk)
 fi
 
 missing=()

@@ -9,6 +9,7 @@ scripts/setup-deps.sh --tests
 status=0
 passed=0
 failed=0
+skipped=0
 for preset in ci asan; do
   echo "=== $preset: configure and build"
   cmake --preset "$preset" >/dev/null
@@ -21,10 +22,12 @@ for preset in ci asan; do
   set -e
   [[ $rc -eq 0 ]] || status=1
   line=$(grep -E '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
+  skips=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*Skipped' "$log" || true)
   rm -f "$log"
   if [[ $line =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
     failed=$((failed + BASH_REMATCH[1]))
-    passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+    passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1] - skips))
+    skipped=$((skipped + skips))
   else
     echo "$preset: no test summary from ctest" >&2
     status=1
@@ -33,5 +36,5 @@ done
 
 echo
 echo "=== both builds (ci and asan)"
-echo "tests: $passed passed, $failed failed"
+echo "tests: $passed passed, $failed failed, $skipped skipped"
 exit $status
