@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/translation.h"
+#include "ui/tui_language.h"
 #include "ui/tui_menu_box.h"
 
 namespace zor {
@@ -562,6 +564,33 @@ TEST_F(TuiMenuExTest, RendersTheButtonFunctionMenu) {
     EXPECT_EQ(rowPixel(subImage, basic, 1), rowPixel(subImage, basic, 0));
     EXPECT_NE(rowPixel(topImage, Top(), 7), rowPixel(topImage, Top(), 6)) << "hovered BASIC";
     EXPECT_EQ(rowPixel(topImage, Top(), 5), rowPixel(topImage, Top(), 6));
+}
+
+// The same menu in Simplified Chinese from the built language data: every caption comes through
+// the translation and the widths follow the translated captions.
+TEST_F(TuiMenuExTest, RendersTheButtonFunctionMenuInChinese) {
+    TuiLanguage language(host_.get(), ZOR_LANGUAGE_FILE);
+    ASSERT_EQ(language.GetLanguageIndexByShortID(QStringLiteral("0804")), 1);
+    language.SetLang(QStringLiteral("0804"));
+    menu_.Translate = [](const QString& text) { return Translate(text); };
+    BuildButtonFunctionMenu(menu_);
+    Show();
+    HoverRow(Top(), 9);
+    TuiMenuBox* media = menu_.Items()[9].SubItems().Popup();
+    ASSERT_NE(media, nullptr);
+    for (int row = 0; row < 17; ++row) {
+        const QString english = menu_.Items()[row].Caption;
+        EXPECT_EQ(Top()->RowText(row), Translate(english)) << english.toStdString();
+        if (!english.startsWith(QStringLiteral("DPI"))) {
+            EXPECT_NE(Top()->RowText(row), english) << english.toStdString();
+        }
+    }
+    const QDir out(QStringLiteral(ZOR_TEST_OUTPUT_DIR));
+    EXPECT_TRUE(
+        Top()->grab().toImage().save(out.filePath("tui_menu_ex_button_functions_0804.png")));
+    EXPECT_TRUE(
+        media->grab().toImage().save(out.filePath("tui_menu_ex_button_functions_media_0804.png")));
+    DropCurrentDictionary();
 }
 
 }  // namespace
