@@ -18,3 +18,18 @@ add_custom_command(
   COMMENT "Writing the language data ui.local"
   VERBATIM)
 add_custom_target(zor_language_data ALL DEPENDS ${ZOR_LANGUAGE_FILE})
+
+# The monitor's own language data, embedded in the monitor program: two languages, "CH" and "US",
+# read after ui.local as the monitor's form data.
+set(ZOR_MONITOR_LANGUAGE_SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/i18n/monitor/US.txt
+    ${CMAKE_CURRENT_SOURCE_DIR}/i18n/monitor/CH.txt)
+set(ZOR_MONITOR_LANGUAGE_FILE ${CMAKE_BINARY_DIR}/generated/monitor_form.local)
+add_custom_command(
+  OUTPUT ${ZOR_MONITOR_LANGUAGE_FILE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND zor_make_language_file ${ZOR_MONITOR_LANGUAGE_FILE} ${ZOR_MONITOR_LANGUAGE_SOURCES}
+  DEPENDS zor_make_language_file ${ZOR_MONITOR_LANGUAGE_SOURCES}
+  COMMENT "Writing the monitor's own language data"
+  VERBATIM)
+add_custom_target(zor_monitor_language_data ALL DEPENDS ${ZOR_MONITOR_LANGUAGE_FILE})

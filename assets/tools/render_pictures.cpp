@@ -63,6 +63,11 @@ constexpr std::array kPictures{
     Picture{"button_ok.svg", "buttons/ok-3.png", 110, 34, State::Down},
     Picture{"button_ok.svg", "buttons/Button-2.png", 110, 34, State::Hot},
     Picture{"button_ok.svg", "buttons/Button-3.png", 110, 34, State::Down},
+    Picture{"button_tool.svg", "buttons/ButtonTool-1.png", 110, 30, State::Normal},
+    Picture{"button_tool.svg", "buttons/ButtonTool-2.png", 110, 30, State::Hot},
+    Picture{"button_tool.svg", "buttons/ButtonTool-3.png", 110, 30, State::Down},
+    Picture{"icon_start.svg", "buttons/iconstart-2.png", 24, 24, State::Hot},
+    Picture{"icon_stop.svg", "buttons/iconstop-2.png", 24, 24, State::Hot},
     Picture{"box_min.svg", "buttons/min-1.png", 28, 28, State::Normal},
     Picture{"box_min.svg", "buttons/min-2.png", 28, 28, State::Hot},
     Picture{"box_min.svg", "buttons/min-3.png", 28, 28, State::Down},
@@ -73,6 +78,16 @@ constexpr std::array kPictures{
     Picture{"slider_track.svg", "controls/Indicator-bar-back-sm.png", 160, 12, State::Normal},
     Picture{"dpi_indicator.svg", "controls/dpi-indicator-x.png", 20, 24, State::Normal},
     Picture{"dpi_indicator_y.svg", "controls/dpi-indicator-y.png", 20, 24, State::Normal},
+    Picture{"checkbox_checked.svg", "controls/checkbox-2.png", 18, 18, State::Normal},
+    Picture{"flag_delay.svg", "controls/macro-action-item-flag-delay.png", 16, 16, State::Normal},
+    Picture{"flag_key_down.svg", "controls/macro-action-item-flag-down.png", 16, 16, State::Normal},
+    Picture{"flag_key_up.svg", "controls/macro-action-item-flag-up.png", 16, 16, State::Normal},
+    Picture{"flag_mouse_down.svg", "controls/macro-action-item-mouse-flag-down.png", 16, 16,
+            State::Normal},
+    Picture{"flag_mouse_up.svg", "controls/macro-action-item-mouse-flag-up.png", 16, 16,
+            State::Normal},
+    Picture{"scroll_top.svg", "controls/scroll-bar-top-button.png", 16, 16, State::Normal},
+    Picture{"scroll_bottom.svg", "controls/scroll-bar-bottom-button.png", 16, 16, State::Normal},
 };
 
 constexpr const char* kLogoSource = "logo.svg";

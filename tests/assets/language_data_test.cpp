@@ -54,8 +54,8 @@ QByteArray ReadAll(const QString& path) {
     return file.readAll();
 }
 
-LanguageData LoadBuiltFile() {
-    const QByteArray bytes = ReadAll(kBuiltLanguageFile);
+LanguageData LoadBuiltFile(const QString& path = kBuiltLanguageFile) {
+    const QByteArray bytes = ReadAll(path);
     LanguageData data;
     const LanguageFileStatus status =
         ReadLanguageFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
@@ -144,6 +144,31 @@ TEST(LanguageDataTest, EveryEnglishTextIsTranslatedInEachLanguage) {
                 EXPECT_NE(shown, text) << "left in English";
             }
         }
+    }
+}
+
+// The monitor embeds its own two languages, "US" and "CH", covering every text it shows; each
+// of them is also in ui.local, so both sources agree.
+TEST(LanguageDataTest, MonitorDataHoldsUsAndChineseForItsTexts) {
+    const LanguageData monitor = LoadBuiltFile(QStringLiteral(ZOR_MONITOR_LANGUAGE_FILE));
+    ASSERT_EQ(monitor.languages.size(), 2U);
+    EXPECT_EQ(monitor.languages[0].id, QStringLiteral("US"));
+    EXPECT_EQ(monitor.languages[1].id, QStringLiteral("CH"));
+    const LanguageData all = LoadBuiltFile();
+    const LanguageEntry* chinese = nullptr;
+    for (const LanguageEntry& entry : all.languages) {
+        if (entry.id == QStringLiteral("0804")) chinese = &entry;
+    }
+    ASSERT_NE(chinese, nullptr);
+    for (const QString& text :
+         {QStringLiteral("GAMING MOUSE MONITOR"), QStringLiteral("GAMING MOUSE DRIVER"),
+          QStringLiteral("Config"), QStringLiteral("About"), QStringLiteral("Exit"),
+          QStringLiteral("OK")}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(monitor.sources.contains(text));
+        EXPECT_EQ(TranslatedIn(monitor.languages[0], text), text);
+        EXPECT_EQ(TranslatedIn(monitor.languages[1], text), TranslatedIn(*chinese, text));
+        EXPECT_NE(TranslatedIn(monitor.languages[1], text), text);
     }
 }
 

@@ -42,6 +42,13 @@ const std::array kPictures{
     Expected{"buttons/ok-1.png", {110, 34}},
     Expected{"buttons/ok-2.png", {110, 34}},
     Expected{"buttons/ok-3.png", {110, 34}},
+    Expected{"buttons/Button-2.png", {110, 34}},
+    Expected{"buttons/Button-3.png", {110, 34}},
+    Expected{"buttons/ButtonTool-1.png", {110, 30}},
+    Expected{"buttons/ButtonTool-2.png", {110, 30}},
+    Expected{"buttons/ButtonTool-3.png", {110, 30}},
+    Expected{"buttons/iconstart-2.png", {24, 24}},
+    Expected{"buttons/iconstop-2.png", {24, 24}},
     Expected{"buttons/min-1.png", {28, 28}},
     Expected{"buttons/min-2.png", {28, 28}},
     Expected{"buttons/min-3.png", {28, 28}},
@@ -52,12 +59,21 @@ const std::array kPictures{
     Expected{"controls/Indicator-bar-back-sm.png", {160, 12}},
     Expected{"controls/dpi-indicator-x.png", {20, 24}},
     Expected{"controls/dpi-indicator-y.png", {20, 24}},
+    Expected{"controls/checkbox-2.png", {18, 18}},
+    Expected{"controls/macro-action-item-flag-delay.png", {16, 16}},
+    Expected{"controls/macro-action-item-flag-down.png", {16, 16}},
+    Expected{"controls/macro-action-item-flag-up.png", {16, 16}},
+    Expected{"controls/macro-action-item-mouse-flag-down.png", {16, 16}},
+    Expected{"controls/macro-action-item-mouse-flag-up.png", {16, 16}},
+    Expected{"controls/scroll-bar-top-button.png", {16, 16}},
+    Expected{"controls/scroll-bar-bottom-button.png", {16, 16}},
     Expected{"icons/zor.png", {256, 256}},
 };
 
 const std::array kStatedButtons{"buttons/tabbutton",    "buttons/ProfileButton",
                                 "buttons/ButtonAssign", "buttons/ok",
-                                "buttons/min",          "buttons/Close"};
+                                "buttons/ButtonTool",   "buttons/min",
+                                "buttons/Close"};
 
 constexpr int kMinCoveragePercent = 20;  // a shape this thin is a broken render
 constexpr int kButtonCount = 18;
@@ -97,6 +113,12 @@ TEST(Pictures, ButtonStatesLookDifferent) {
         EXPECT_NE(normal, down);
     }
     EXPECT_NE(Load("controls/dpi-indicator-x.png"), Load("controls/dpi-indicator-y.png"));
+    EXPECT_NE(Load("controls/macro-action-item-flag-down.png"),
+              Load("controls/macro-action-item-flag-up.png"));
+    EXPECT_NE(Load("controls/macro-action-item-mouse-flag-down.png"),
+              Load("controls/macro-action-item-mouse-flag-up.png"));
+    EXPECT_NE(Load("controls/scroll-bar-top-button.png"),
+              Load("controls/scroll-bar-bottom-button.png"));
 }
 
 std::uint16_t U16(const QByteArray& data, qsizetype at) {
