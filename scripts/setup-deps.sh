@@ -4,9 +4,10 @@
 #        scripts/setup-deps.sh --tests    also what the tests need
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libx11-dev libxtst-dev libxi-dev)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libx11-dev libxtst-dev libxi-dev
+          libudev-dev libpulse-dev libasound2-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev libgmock-dev xvfb xauth fonts-noto-cjk)
+  packages+=(libgtest-dev libgmock-dev xvfb xauth fonts-noto-cjk pulseaudio pulseaudio-utils)
 fi
 
 missing=()
