@@ -1,8 +1,5 @@
 // zorctl's device commands against the real zorsim, each test in its own HOME and socket.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -18,10 +15,9 @@
 #include "platform/folders.h"
 #include "profile/tdm.h"
 #include "tests/cli/run_zorctl.h"
+#include "tests/support/child_process.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/temp_env.h"
-
-extern char** environ;
 
 namespace zor::test {
 namespace {
@@ -57,23 +53,10 @@ protected:
         : socket_((home_.RuntimeDir() / "zorsim.sock").string()),
           simSocket_("ZOR_SIM_SOCKET", socket_),
           backend_("ZOR_HID_BACKEND", "sim") {
-        std::vector<std::string> args{ZOR_ZORSIM_PATH, "--socket", socket_};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        // Its output must not hold the test runner's pipes open should this test die.
-        posix_spawn_file_actions_t actions;
-        ::posix_spawn_file_actions_init(&actions);
-        ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        EXPECT_EQ(::posix_spawn(&sim_, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        ::posix_spawn_file_actions_destroy(&actions);
+        EXPECT_TRUE(sim_.Started());
         for (int i = 0; i < 200 && !fs::exists(socket_); ++i) std::this_thread::sleep_for(10ms);
     }
-    ~ZorctlApply() override {
-        ::kill(sim_, SIGTERM);
-        ::waitpid(sim_, nullptr, 0);
-    }
+    ~ZorctlApply() override { sim_.Stop(); }
 
     RunResult Ctl(const std::string& command) const {
         const std::string cmd =
@@ -105,7 +88,7 @@ protected:
     std::string socket_;
     ScopedEnv simSocket_;
     ScopedEnv backend_;
-    pid_t sim_ = -1;
+    ChildProcess sim_{{ZOR_ZORSIM_PATH, "--socket", socket_}};
 };
 
 TEST_F(ZorctlApply, WritesAllFiveProfilesAsTheMouseExpectsThem) {

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -13,9 +12,8 @@
 
 #include "device/qt/tui_hid_event.h"
 #include "tests/device_qt/wait_for.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_env.h"
-
-extern char** environ;
 
 namespace zor {
 namespace {
@@ -25,43 +23,17 @@ using namespace std::chrono_literals;
 constexpr auto kWait = 5000ms;
 constexpr auto kShortReconnect = 50ms;
 
-// A zorsim child process with stdout and stderr on /dev/null; killed when the object goes.
-class SimProcess {
+// A zorsim child process.
+class SimProcess : public zor::test::ChildProcess {
 public:
-    explicit SimProcess(const std::vector<std::string>& args) {
-        std::vector<std::string> all{ZOR_ZORSIM_PATH};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~SimProcess() { Kill(); }
-    SimProcess(const SimProcess&) = delete;
-    SimProcess& operator=(const SimProcess&) = delete;
-
-    [[nodiscard]] bool Started() const { return pid_ > 0; }
-    void Kill() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    // Waits for a short-lived child (zorsim ctl); its exit code, or -1.
-    int Wait() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    explicit SimProcess(const std::vector<std::string>& args) : ChildProcess(WithProgram(args)) {}
 
 private:
-    pid_t pid_ = -1;
+    static std::vector<std::string> WithProgram(const std::vector<std::string>& args) {
+        std::vector<std::string> all{ZOR_ZORSIM_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        return all;
+    }
 };
 
 int Ctl(const std::string& socket, const std::string& command) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -23,9 +22,8 @@
 #include "device/sim_wire.h"
 #include "sim/sim_descriptors.h"
 #include "sim/sim_server.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_env.h"
-
-extern char** environ;
 
 namespace zor::sim {
 namespace {
@@ -33,37 +31,17 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-// A zorsim child process; killed if a test ends without stopping it.
-class SimProcess {
+// A zorsim child process.
+class SimProcess : public zor::test::ChildProcess {
 public:
-    explicit SimProcess(const std::vector<std::string>& args) {
-        std::vector<std::string> all{ZOR_ZORSIM_PATH};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    }
-    ~SimProcess() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    SimProcess(const SimProcess&) = delete;
-    SimProcess& operator=(const SimProcess&) = delete;
-
-    // SIGTERM; the exit code, or -1 when it did not exit normally.
-    int Stop() {
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    explicit SimProcess(const std::vector<std::string>& args) : ChildProcess(WithProgram(args)) {}
 
 private:
-    pid_t pid_ = -1;
+    static std::vector<std::string> WithProgram(const std::vector<std::string>& args) {
+        std::vector<std::string> all{ZOR_ZORSIM_PATH};
+        all.insert(all.end(), args.begin(), args.end());
+        return all;
+    }
 };
 
 class Client {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace zor::test {
+
+// A child program started for a test, its stdout and stderr on /dev/null so that it never holds
+// the test runner's pipes; killed when the object goes.
+class ChildProcess {
+public:
+    // args[0] is the program's path.
+    explicit ChildProcess(std::vector<std::string> args);
+    ~ChildProcess() { Kill(); }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    [[nodiscard]] bool Started() const { return pid_ > 0; }
+    // SIGKILL and reap.
+    void Kill();
+    // SIGTERM; the exit code, or -1 when it did not exit normally.
+    int Stop();
+    // Waits for a short-lived child; its exit code, or -1.
+    int Wait();
+
+private:
+    pid_t pid_ = -1;
+};
+
+}  // namespace zor::test
