@@ -63,6 +63,7 @@ struct NoPeer final : zor::IPeerMessenger {
                          std::intptr_t) override {
         return false;
     }
+    bool ActivatePeer(const std::string&) override { return false; }
 };
 
 pid_t Spawn(const std::vector<std::string>& args) {

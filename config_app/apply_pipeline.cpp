@@ -144,13 +144,6 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
     return result;
 }
 
-bool WriteActiveProfileID(ISettingsStore& store, const TDM& dm, std::int32_t profile) {
-    if (!store.KeyExists(RegRoot::CurrentUser, dm.RegistryKeyPath())) return false;
-    store.WriteDword(RegRoot::CurrentUser, dm.RegistryKeyPath(), kProfileIDValueName,
-                     static_cast<std::uint32_t>(profile));
-    return true;
-}
-
 bool SelectProfile(TDM& dm, ISettingsStore& store, IFeatureReports& hid, IPeerMessenger& messenger,
                    std::int32_t p, std::uint32_t& result) {
     if (!dm.SwitchToProfile(p)) return false;

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/peer_messenger.h"
 #include "platform/system_mouse_settings.h"
+#include "profile/active_profile_id.h"
 #include "profile/tdm.h"
 
 namespace zor {
@@ -92,8 +93,5 @@ private:
 // False when p is out of range. `result` gets the first failed transfer's code (0 when none).
 bool SelectProfile(TDM& dm, ISettingsStore& store, IFeatureReports& hid, IPeerMessenger& messenger,
                    std::int32_t p, std::uint32_t& result);
-
-// Writes "ProfileID" in the profile key, which is opened without creating; false when missing.
-bool WriteActiveProfileID(ISettingsStore& store, const TDM& dm, std::int32_t profile);
 
 }  // namespace zor

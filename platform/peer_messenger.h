@@ -20,6 +20,8 @@ public:
                                                          std::intptr_t lParam) = 0;
     virtual bool PostPeerMessage(const std::string& className, std::uint32_t msg,
                                  std::uintptr_t wParam, std::intptr_t lParam) = 0;
+    // Asks the peer to show its window and bring it to the foreground; true when it did.
+    virtual bool ActivatePeer(const std::string& className) = 0;
 };
 
 }  // namespace zor

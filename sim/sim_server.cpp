@@ -39,7 +39,8 @@ const char* const kCtlHelp =
     "  write ADDRESS HEX       write memory directly, outside the command set\n"
     "  dump                    the state as one JSON object: plugged, active_profile,\n"
     "                          session_open, update_count, last_update, led_preview,\n"
-    "                          sensor_lift, transfer_count, modelled_transfer_us, memory\n"
+    "                          sensor_lift, transfer_count, modelled_transfer_us,\n"
+    "                          input_readers (open now), reader_opens (ever), memory\n"
     "                          (hex of all 65536 bytes; over the socket `dump` leaves it out\n"
     "                          and `zorsim ctl dump` adds it with `read`)\n"
     "a transfer is one feature report set or got on interface 1 while plugged; numbers are\n"
@@ -210,6 +211,7 @@ private:
     Firmware firmware_;
     bool plugged_ = true;
     std::uint64_t transferCount_ = 0;
+    std::uint64_t readerSubscriptions_ = 0;
     std::uint64_t modelledUs_ = 0;
     std::uint64_t failRemaining_ = 0;
     std::uint32_t failCode_ = kErrorGenFailure;
@@ -494,7 +496,10 @@ void Server::Impl::Handle(Connection& c, std::span<const std::uint8_t> msg) {
             if (!body.empty()) break;
             const std::uint32_t result = Access(c);
             Queue(c, simwire::ResultMessage(result));
-            if (result == kErrorSuccess) c.role = Role::kInputReader;
+            if (result == kErrorSuccess) {
+                c.role = Role::kInputReader;
+                ++readerSubscriptions_;
+            }
             return;
         }
         case simwire::kWatch:
@@ -705,6 +710,12 @@ std::string Server::Impl::Dump() const {
     out += ", \"sensor_lift\": " + std::to_string(firmware_.SensorLift());
     out += ", \"transfer_count\": " + std::to_string(transferCount_);
     out += ", \"modelled_transfer_us\": " + std::to_string(modelledUs_);
+    std::size_t readers = 0;
+    for (const auto& c : connections_) {
+        if (c->role == Role::kInputReader && !c->stale) ++readers;
+    }
+    out += ", \"input_readers\": " + std::to_string(readers);
+    out += ", \"reader_opens\": " + std::to_string(readerSubscriptions_);
     out += "}";
     return out;
 }

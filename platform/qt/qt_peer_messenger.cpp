@@ -20,4 +20,8 @@ bool QtPeerMessenger::PostPeerMessage(const std::string& className, std::uint32_
     return zor::PostPeerMessage(QString::fromStdString(className), msg, wParam, lParam);
 }
 
+bool QtPeerMessenger::ActivatePeer(const std::string& className) {
+    return zor::ActivatePeer(QString::fromStdString(className));
+}
+
 }  // namespace zor

@@ -13,6 +13,7 @@ public:
                                                  std::intptr_t lParam) override;
     bool PostPeerMessage(const std::string& className, std::uint32_t msg, std::uintptr_t wParam,
                          std::intptr_t lParam) override;
+    bool ActivatePeer(const std::string& className) override;
 };
 
 }  // namespace zor

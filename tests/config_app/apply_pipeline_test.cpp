@@ -73,6 +73,7 @@ public:
                          std::intptr_t) override {
         return false;
     }
+    bool ActivatePeer(const std::string&) override { return false; }
     std::vector<Sent> sent;
 };
 

@@ -1,0 +1,62 @@
+// zormon: the tray monitor. Runs once per user session.
+#include <QApplication>
+#include <csignal>
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "device/hid_backend_factory.h"
+#include "device/qt/arrival_sources.h"
+#include "monitor_app/message_box_presenter.h"
+#include "monitor_app/shell.h"
+#include "monitor_app/tzormonmain.h"
+#include "platform/audio/alsa_mixer.h"
+#include "platform/audio/pulse_backend.h"
+#include "platform/clock.h"
+#include "platform/file_settings_store.h"
+#include "platform/folders.h"
+#include "platform/ini_file.h"
+#include "platform/qt/qt_main_thread_invoker.h"
+#include "platform/qt/qt_peer_messenger.h"
+#include "platform/qt/quit_on_signal.h"
+#include "platform/qt/single_instance.h"
+#include "profile/shared_names.h"
+#include "profile/tdm.h"
+
+int main(int argc, char** argv) {
+    using namespace zor;
+    // A second monitor in this session ends at once, silently.
+    SingleInstanceLock lock(QString::fromUtf8(kMonitorWindowClass.data(),
+                                              static_cast<qsizetype>(kMonitorWindowClass.size())));
+    if (!lock.TryLock()) return 0;
+
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QuitOnSignals({SIGTERM, SIGINT, SIGHUP});
+
+    try {
+        XdgUserFolders folders;
+        FileSettingsStore store(folders.SettingsBase());
+        SystemClock clock;
+        const std::filesystem::path programFolder = ProgramFolder();
+        const IniFile config = IniFile::Load(programFolder / "config.ini");
+        TDM dm(TDMServices{store, folders, clock, config});
+
+        const std::unique_ptr<IHidBackend> backend = CreateHidBackend(config);
+        QtMainThreadInvoker mainThread;
+        QtPeerMessenger messenger;
+        PulseBackend soundServer;
+        AlsaMicrophoneBackend mixer;
+        QtShell shell;
+        MessageBoxPresenter presenter;
+        MonitorServices services{dm,       store,       *backend,  config,    mainThread,
+                                 messenger, soundServer, mixer,     shell,     presenter,
+                                 presenter, programFolder,
+                                 [&config] { return CreateArrivalSource(config); }};
+        TZORMONMAIN form(services);
+        return QApplication::exec();
+    } catch (const std::exception& error) {
+        std::cerr << "zormon: " << error.what() << '\n';
+        return 1;
+    }
+}

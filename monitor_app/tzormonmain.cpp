@@ -1,0 +1,206 @@
+#include "monitor_app/tzormonmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+
+#include "monitor_app/monitor_form_language.h"
+#include "platform/peer_messages.h"
+#include "platform/qt/peer_channel.h"
+#include "profile/active_profile_id.h"
+#include "profile/shared_names.h"
+#include "ui/shown_text.h"
+#include "ui/translation.h"
+
+namespace zor {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcMonitor, "zor.monitor")
+
+[[nodiscard]] QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+[[nodiscard]] std::string ConfigClass() {
+    return std::string(kConfigWindowClass);
+}
+
+// The tray's own picture when the icon file is missing: a plain disc in the accent colour.
+[[nodiscard]] QIcon ProgramIcon() {
+    if (!QApplication::windowIcon().isNull()) return QApplication::windowIcon();
+    constexpr int kSize = 32;
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x00, 0xd4, 0xff));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(pixmap.rect().adjusted(2, 2, -2, -2));
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+TZORMONMAIN::TZORMONMAIN(const MonitorServices& services)
+    : QWidget(nullptr, Qt::FramelessWindowHint),
+      s_(services),
+      microphone_(services.soundServer, services.mixer, services.audioPresenter) {
+    setObjectName(QString::fromUtf8(kMonitorWindowClass.data(),
+                                    static_cast<qsizetype>(kMonitorWindowClass.size())));
+    uiHIDData1 = std::make_unique<TuiHIDData>(s_.hidBackend, s_.config, &s_.mainThread);
+    uiHIDData1->FastOnData = false;
+    uiHIDData1->OnData = [this](const std::string& deviceId, const std::string& devicePath,
+                                std::uint8_t reportId, const std::uint8_t* bytes,
+                                std::uint16_t size) {
+        uiHIDData1Data(deviceId, devicePath, reportId, bytes, size);
+    };
+
+    TimerDeviceArrial.setInterval(kDeviceArrivalInterval);
+    TimerDeviceArrial.setSingleShot(false);
+    connect(&TimerDeviceArrial, &QTimer::timeout, this, &TZORMONMAIN::TimerDeviceArrialTimer);
+
+    // The translation texts live in the program, not in a file.
+    uiLanguage1 = std::make_unique<TuiLanguage>(this, std::filesystem::path{});
+    if (uiLanguage1->ReadLanguageData(MonitorFormLanguageData()) != LanguageFileStatus::kOk) {
+        qCWarning(lcMonitor) << "the built-in language data is unreadable";
+    }
+
+    uiHook1 = std::make_unique<TuiHook>(s_.mainThread, s_.hookPresenter, s_.hookLibrary);
+
+    BuildAboutWindow();
+    BuildTray();
+
+    channel_ = std::make_unique<PeerChannel>(Q(kMonitorWindowClass));
+    channel_->SetMessageHandler(
+        [this](std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
+            return HandleMessage(msg, wParam, lParam);
+        });
+    if (!channel_->Listen()) qCWarning(lcMonitor) << "cannot listen as" << channel_->ClassName();
+
+    uiHIDEvent1 = std::make_unique<TuiHIDEvent>(
+        s_.makeArrivalSource ? s_.makeArrivalSource() : nullptr, s_.hidEventOptions);
+    uiHIDEvent1->SetOnDeviceArrival([this](TuiHIDEvent&) { uiHIDEvent1DeviceArrival(); });
+
+    FormCreate();
+}
+
+TZORMONMAIN::~TZORMONMAIN() {
+    FormDestroy();
+}
+
+void TZORMONMAIN::FormCreate() {
+    const std::filesystem::path icon = s_.programFolder / "images" / "0409" / "icons" / "logo.ico";
+    std::error_code error;
+    if (std::filesystem::exists(icon, error)) {
+        TrayIcon1->setIcon(QIcon(QString::fromStdString(icon.string())));
+    }
+    ApplyLanguageAndCaptions();
+    microphone_.InitEndpointVolume();
+}
+
+void TZORMONMAIN::FormDestroy() {
+    TimerDeviceArrial.stop();
+    uiHIDEvent1.reset();
+    if (uiHIDData1) uiHIDData1->HidStopRead();
+    channel_.reset();
+}
+
+bool TZORMONMAIN::Listening() const {
+    return channel_ && channel_->IsListening();
+}
+
+void TZORMONMAIN::BuildTray() {
+    MyPopupMenu = std::make_unique<QMenu>();
+    Config1 = MyPopupMenu->addAction(ZOR_TEXT("Config"));
+    About1 = MyPopupMenu->addAction(ZOR_TEXT("About"));
+    Exit1 = MyPopupMenu->addAction(ZOR_TEXT("Exit"));
+    About1->setVisible(false);
+    connect(Config1, &QAction::triggered, this, [this] { LaunchOrActivateConfig(); });
+    connect(About1, &QAction::triggered, this, [this] { About1Click(); });
+    connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+
+    TrayIcon1 = std::make_unique<QSystemTrayIcon>(ProgramIcon());
+    TrayIcon1->setContextMenu(MyPopupMenu.get());
+    connect(TrayIcon1.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger) LaunchOrActivateConfig();
+            });
+    // Without a tray host (some desktops, tests) the monitor runs the same without the icon.
+    if (QSystemTrayIcon::isSystemTrayAvailable()) TrayIcon1->setVisible(true);
+}
+
+std::intptr_t TZORMONMAIN::HandleMessage(std::uint32_t msg, std::uintptr_t wParam,
+                                         std::intptr_t lParam) {
+    switch (msg) {
+        case MSG_SETTINGS_APPLIED:
+            SettingsApplied(lParam);
+            break;
+        case MSG_LANGUAGE_CHANGED:
+            LanguageChanged();
+            break;
+        case MSG_DEVICE_KEY_EVENT:
+            HandleDeviceKeyEvent(wParam);
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+void TZORMONMAIN::SettingsApplied(std::intptr_t profile) {
+    s_.dm.LoadProfileGroupSettingInfoFromRegistry();
+    s_.dm.LoadAllProfileInfoFromRegistry();
+    s_.dm.LoadCurrentProfileInfoFromRegistry();
+    (void)WriteActiveProfileID(static_cast<std::int32_t>(profile));
+}
+
+void TZORMONMAIN::LanguageChanged() {
+    s_.dm.LoadAllProfileInfoFromRegistry();
+    ApplyLanguageAndCaptions();
+}
+
+bool TZORMONMAIN::WriteActiveProfileID(std::int32_t profile) {
+    return zor::WriteActiveProfileID(s_.store, s_.dm, profile);
+}
+
+void TZORMONMAIN::ApplyLanguageAndCaptions() {
+    const int stored = s_.dm.FAllProfileSettingInfo.CurrentLanguage;
+    if (uiLanguage1->GetLanguageIndexByShortID(uiLanguage1->Lang()) != stored) {
+        uiLanguage1->SetLang(uiLanguage1->GetLanguageShortIDByIndex(stored));
+    }
+    TrayIcon1->setToolTip(Translate(Q(kTrayHint)));
+    QApplication::setApplicationDisplayName(Translate(Q(kMonitorTitle)));
+    const QList<QAction*> items = MyPopupMenu->actions();
+    const QString captions[] = {ZOR_TEXT("Config"), ZOR_TEXT("About"), ZOR_TEXT("Exit")};
+    for (qsizetype i = 0; i < items.size() && i < 3; ++i) {
+        items[i]->setText(Translate(captions[i]));
+    }
+}
+
+void TZORMONMAIN::LaunchOrActivateConfig() {
+    const std::string config = ConfigClass();
+    if (s_.messenger.FindPeerWindow(config)) {
+        (void)s_.messenger.ActivatePeer(config);
+        return;
+    }
+    // Started by its full path in our folder, never looked up in PATH; a missing program is
+    // not reported.
+    (void)s_.shell.StartProgram(s_.programFolder / std::string(kConfigExecutable),
+                                s_.programFolder);
+}
+
+void TZORMONMAIN::Exit1Click() {
+    (void)s_.messenger.PostPeerMessage(ConfigClass(), MSG_CLOSE_CONFIG, 0, 0);
+    QApplication::quit();
+}
+
+void TZORMONMAIN::MicrophoneMute() {
+    microphone_.MicrophoneMute();
+}
+
+}  // namespace zor

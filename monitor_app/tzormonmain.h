@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "device/hid_backend.h"
+#include "device/qt/tui_hid_event.h"
+#include "device/tui_hid_data.h"
+#include "hook/message_presenter.h"
+#include "hook/tui_hook.h"
+#include "monitor_app/shell.h"
+#include "platform/audio/microphone_mute.h"
+#include "platform/ini_file.h"
+#include "platform/main_thread_invoker.h"
+#include "platform/peer_messenger.h"
+#include "platform/settings_store.h"
+#include "profile/tdm.h"
+#include "ui/tui_language.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSystemTrayIcon;
+
+namespace zor {
+
+class PeerChannel;
+
+// The software update page shown in the About window.
+inline constexpr const char* kUpdateWebAddress = "https://github.com/zor-mouse/zor/releases";
+inline constexpr int kAboutWidth = 504;
+inline constexpr int kAboutHeight = 400;
+inline constexpr std::chrono::milliseconds kDeviceArrivalInterval{1500};
+
+// What the monitor works on; main passes the real services, tests their own. Everything must
+// outlive the form.
+struct MonitorServices {
+    TDM& dm;
+    ISettingsStore& store;
+    IHidBackend& hidBackend;
+    const IniFile& config;
+    IMainThreadInvoker& mainThread;
+    IPeerMessenger& messenger;
+    IEndpointBackend& soundServer;
+    IMicrophoneBackend& mixer;
+    IShell& shell;
+    IMessagePresenter& hookPresenter;
+    IAudioMessagePresenter& audioPresenter;
+    std::filesystem::path programFolder;
+    // The arrival source of uiHIDEvent1 (may give null: only the start arrival comes).
+    std::function<std::unique_ptr<IArrivalSource>()> makeArrivalSource;
+    TuiHIDEvent::Options hidEventOptions{};
+    HookLibraryLocation hookLibrary = DefaultHookLibraryLocation();
+};
+
+// The monitor's main form: the hidden About window, owner of the tray icon and its menu, the
+// mouse's vendor collection reader, the arrival notification and the microphone toggle, and the
+// receiver of the messages of the configuration program (listening as "TZORMONMAIN").
+class TZORMONMAIN final : public QWidget {
+public:
+    explicit TZORMONMAIN(const MonitorServices& services);
+    ~TZORMONMAIN() override;
+    TZORMONMAIN(const TZORMONMAIN&) = delete;
+    TZORMONMAIN& operator=(const TZORMONMAIN&) = delete;
+
+    // The window messages the monitor handles (MSG_SETTINGS_APPLIED, MSG_LANGUAGE_CHANGED,
+    // MSG_DEVICE_KEY_EVENT); others are ignored. Always answers 0.
+    std::intptr_t HandleMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
+
+    void LaunchOrActivateConfig();
+    bool WriteActiveProfileID(std::int32_t profile);
+    void ApplyLanguageAndCaptions();
+    void About1Click();
+    void BtnOKClick();
+    void BtnGoWebClick();
+    void Exit1Click();
+    void MicrophoneMute();
+
+    // Device input.
+    void uiHIDData1Data(const std::string& deviceId, const std::string& devicePath,
+                        std::uint8_t reportId, const std::uint8_t* bytes, std::uint16_t size);
+    void uiHIDEvent1DeviceArrival();
+    void TimerDeviceArrialTimer();
+    void RestartDeviceReading();
+
+    // For tests and diagnostics.
+    [[nodiscard]] QSystemTrayIcon& TrayIcon() const { return *TrayIcon1; }
+    [[nodiscard]] QMenu& PopupMenu() const { return *MyPopupMenu; }
+    [[nodiscard]] const QTimer& DeviceArrivalTimer() const { return TimerDeviceArrial; }
+    [[nodiscard]] TuiHIDData& HidData() { return *uiHIDData1; }
+    [[nodiscard]] TuiLanguage& Language() { return *uiLanguage1; }
+    [[nodiscard]] bool Listening() const;
+    [[nodiscard]] QString WebAddress() const;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void BuildAboutWindow();
+    void BuildTray();
+    void PostDeviceKeyEvent(std::uintptr_t code);
+    void HandleDeviceKeyEvent(std::uintptr_t code);
+    void SettingsApplied(std::intptr_t profile);
+    void LanguageChanged();
+
+    MonitorServices s_;
+    MicrophoneMuteController microphone_;
+    std::unique_ptr<TuiHIDData> uiHIDData1;
+    std::unique_ptr<TuiHIDEvent> uiHIDEvent1;
+    QTimer TimerDeviceArrial;
+    std::unique_ptr<TuiLanguage> uiLanguage1;
+    std::unique_ptr<TuiHook> uiHook1;
+    std::unique_ptr<QMenu> MyPopupMenu;
+    QAction* Config1 = nullptr;
+    QAction* About1 = nullptr;
+    QAction* Exit1 = nullptr;
+    std::unique_ptr<QSystemTrayIcon> TrayIcon1;
+    std::unique_ptr<PeerChannel> channel_;
+    QLabel* TextWeb = nullptr;
+    QPushButton* BtnGoWeb = nullptr;
+    QPushButton* BtnOK = nullptr;
+};
+
+}  // namespace zor
