@@ -228,7 +228,9 @@ void TuiHIDData::HidFindAndReadDevice(USAGE_AND_PAGE usageAndPage, const std::st
 
 void TuiHIDData::ReaderLoop(const std::shared_ptr<Reader>& reader) {
     const std::size_t length = reader->collection.inputReportLength;
-    std::vector<std::uint8_t> buffer(length);
+    // One byte more than the collection declares: a longer report then arrives longer and is
+    // not cut into a report of valid length.
+    std::vector<std::uint8_t> buffer(length + 1);
     int consecutiveErrors = 0;
     while (length > 0 && !reader->stopped) {
         std::fill(buffer.begin(), buffer.end(), 0);
@@ -244,7 +246,7 @@ void TuiHIDData::ReaderLoop(const std::shared_ptr<Reader>& reader) {
         consecutiveErrors = 0;
         if (bytesRead > 0) {
             const auto end =
-                buffer.begin() + static_cast<std::ptrdiff_t>(std::min(bytesRead, length));
+                buffer.begin() + static_cast<std::ptrdiff_t>(std::min(bytesRead, buffer.size()));
             DeliverInputReport(reader, {buffer.begin(), end});
         }
     }

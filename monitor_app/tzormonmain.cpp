@@ -20,7 +20,10 @@ namespace zor {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcMonitor, "zor.monitor")
+Q_LOGGING_CATEGORY(lcMonitor, "zor.monitor", QtWarningMsg)
+
+// The identifier of English in the monitor's own language data.
+constexpr const char* kMonitorEnglishId = "US";
 
 [[nodiscard]] QString Q(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -155,6 +158,11 @@ std::intptr_t TZORMONMAIN::HandleMessage(std::uint32_t msg, std::uintptr_t wPara
 void TZORMONMAIN::SettingsApplied(std::intptr_t profile) {
     s_.dm.LoadProfileGroupSettingInfoFromRegistry();
     s_.dm.LoadAllProfileInfoFromRegistry();
+    // The active profile is the one the all-settings record names, as at start-up: a profile
+    // switch does not update the group record's slot, and following that would toggle the
+    // microphone by another profile's buttons.
+    const std::int32_t active = s_.dm.FAllProfileSettingInfo.CurrentGame;
+    if (TDM::IsProfileIndexInRange(active)) s_.dm.FProfileIndex = active;
     s_.dm.LoadCurrentProfileInfoFromRegistry();
     (void)WriteActiveProfileID(static_cast<std::int32_t>(profile));
 }
@@ -171,7 +179,10 @@ bool TZORMONMAIN::WriteActiveProfileID(std::int32_t profile) {
 void TZORMONMAIN::ApplyLanguageAndCaptions() {
     const int stored = s_.dm.FAllProfileSettingInfo.CurrentLanguage;
     if (uiLanguage1->GetLanguageIndexByShortID(uiLanguage1->Lang()) != stored) {
-        uiLanguage1->SetLang(uiLanguage1->GetLanguageShortIDByIndex(stored));
+        QString id = uiLanguage1->GetLanguageShortIDByIndex(stored);
+        // A language the monitor does not carry shows English, not the previous language.
+        if (id.isEmpty()) id = QString::fromLatin1(kMonitorEnglishId);
+        uiLanguage1->SetLang(id);
     }
     TrayIcon1->setToolTip(Translate(Q(kTrayHint)));
     QApplication::setApplicationDisplayName(Translate(Q(kMonitorTitle)));

@@ -15,7 +15,7 @@ namespace zor {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcDeviceInput, "zor.monitor.input")
+Q_LOGGING_CATEGORY(lcDeviceInput, "zor.monitor.input", QtWarningMsg)
 
 // Lets the stopped readers finish before the collection is opened again.
 constexpr unsigned long kRestartPauseMs = 50;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts zor against the virtual mouse (zorsim), which keeps its memory in
 # $XDG_STATE_HOME/zor/zorsim-memory.bin between runs. With ZOR_HID_BACKEND=hidraw in the
-# environment the real mouse is used instead. Arguments go to the program (default: show).
+# environment the real mouse is used instead. `monitor` runs the tray monitor zormon in the
+# foreground; other arguments go to zorctl (default: show).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,4 +26,9 @@ if [[ "${ZOR_HID_BACKEND:-sim}" == sim ]]; then
     done
   fi
 fi
-"$bin/zorctl" "$@"
+if [[ "$1" == monitor ]]; then
+  shift
+  "$bin/zormon" "$@"
+else
+  "$bin/zorctl" "$@"
+fi

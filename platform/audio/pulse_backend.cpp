@@ -37,11 +37,13 @@ using MainloopPtr = std::unique_ptr<pa_mainloop, MainloopFree>;
 using ContextPtr = std::unique_ptr<pa_context, ContextUnref>;
 using OperationPtr = std::unique_ptr<pa_operation, OperationUnref>;
 
-// One connection to the server, driven on the calling thread with a deadline.
+}  // namespace
+
+// One connection to the server, driven on the calling thread; every wait has its own deadline.
 class PulseSession {
 public:
     PulseSession(const std::optional<std::string>& server, std::chrono::milliseconds limit)
-        : deadline_(std::chrono::steady_clock::now() + limit), mainloop_(pa_mainloop_new()) {
+        : limit_(limit), mainloop_(pa_mainloop_new()) {
         if (!mainloop_) {
             return;
         }
@@ -60,10 +62,22 @@ public:
                      pa_context_get_state(context_.get()) == PA_CONTEXT_READY;
     }
 
-    [[nodiscard]] bool Connected() const { return connected_; }
+    // Whether the connection still stands, after handling what arrived meanwhile (a server
+    // that went away has closed the socket by now).
+    [[nodiscard]] bool StillConnected() {
+        if (!connected_) {
+            return false;
+        }
+        while (pa_mainloop_iterate(mainloop_.get(), 0, nullptr) > 0) {
+        }
+        connected_ = pa_context_get_state(context_.get()) == PA_CONTEXT_READY;
+        return connected_;
+    }
+
     [[nodiscard]] pa_context* Context() const { return context_.get(); }
 
-    // Runs the operation until it is done; false on timeout or a lost connection.
+    // Runs the operation until it is done; false on timeout or a lost connection (then the
+    // session is no longer connected).
     [[nodiscard]] bool Complete(pa_operation* raw) {
         if (raw == nullptr) {
             return false;
@@ -71,15 +85,19 @@ public:
         OperationPtr op(raw);
         const bool done =
             RunUntil([&op] { return pa_operation_get_state(op.get()) != PA_OPERATION_RUNNING; });
+        if (!done) {
+            connected_ = false;
+        }
         return done && pa_operation_get_state(op.get()) == PA_OPERATION_DONE;
     }
 
 private:
     template <typename Done>
     [[nodiscard]] bool RunUntil(Done done) {
+        const auto deadline = std::chrono::steady_clock::now() + limit_;
         while (!done()) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline_ - std::chrono::steady_clock::now());
+                deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_.get()))) {
                 return false;
             }
@@ -94,11 +112,13 @@ private:
         return true;
     }
 
-    std::chrono::steady_clock::time_point deadline_;
+    std::chrono::milliseconds limit_;
     MainloopPtr mainloop_;
     ContextPtr context_;
     bool connected_ = false;
 };
+
+namespace {
 
 struct SourceQuery {
     bool found = false;
@@ -129,8 +149,21 @@ PulseBackend::PulseBackend(std::optional<std::string> server,
                            std::chrono::milliseconds answer_limit)
     : server_(std::move(server)), answer_limit_(answer_limit) {}
 
+PulseBackend::~PulseBackend() = default;
+
+PulseSession* PulseBackend::Session() {
+    if (session_ && session_->StillConnected()) {
+        return session_.get();
+    }
+    session_ = std::make_unique<PulseSession>(server_, answer_limit_);
+    if (!session_->StillConnected()) {
+        session_.reset();
+    }
+    return session_.get();
+}
+
 bool PulseBackend::IsAvailable() {
-    return PulseSession(server_, answer_limit_).Connected();
+    return Session() != nullptr;
 }
 
 bool PulseBackend::HasEndpoint() const {
@@ -138,17 +171,17 @@ bool PulseBackend::HasEndpoint() const {
 }
 
 bool PulseBackend::InitEndpointVolume() {
-    PulseSession session(server_, answer_limit_);
-    if (!session.Connected()) {
+    PulseSession* session = Session();
+    if (session == nullptr) {
         return false;
     }
     std::string name;
-    if (!session.Complete(pa_context_get_server_info(session.Context(), OnServerInfo, &name)) ||
+    if (!session->Complete(pa_context_get_server_info(session->Context(), OnServerInfo, &name)) ||
         name.empty()) {
         return false;
     }
     SourceQuery query;
-    if (!session.Complete(pa_context_get_source_info_by_name(session.Context(), name.c_str(),
+    if (!session->Complete(pa_context_get_source_info_by_name(session->Context(), name.c_str(),
                                                              OnSourceInfo, &query)) ||
         !query.found) {
         return false;
@@ -158,13 +191,13 @@ bool PulseBackend::InitEndpointVolume() {
 }
 
 MuteRead PulseBackend::GetMute() {
-    PulseSession session(server_, answer_limit_);
-    if (!session.Connected() || !HasEndpoint()) {
+    PulseSession* session = Session();
+    if (session == nullptr || !HasEndpoint()) {
         return {MuteStatus::kNoDevice, false};
     }
     SourceQuery query;
-    if (!session.Complete(pa_context_get_source_info_by_name(
-            session.Context(), source_name_.c_str(), OnSourceInfo, &query)) ||
+    if (!session->Complete(pa_context_get_source_info_by_name(
+            session->Context(), source_name_.c_str(), OnSourceInfo, &query)) ||
         !query.found) {
         return {MuteStatus::kValueFailed, false};
     }
@@ -172,13 +205,13 @@ MuteRead PulseBackend::GetMute() {
 }
 
 MuteStatus PulseBackend::SetMute(bool muted) {
-    PulseSession session(server_, answer_limit_);
-    if (!session.Connected() || !HasEndpoint()) {
+    PulseSession* session = Session();
+    if (session == nullptr || !HasEndpoint()) {
         return MuteStatus::kNoDevice;
     }
     bool success = false;
-    if (!session.Complete(pa_context_set_source_mute_by_name(
-            session.Context(), source_name_.c_str(), muted ? 1 : 0, OnSuccess, &success)) ||
+    if (!session->Complete(pa_context_set_source_mute_by_name(
+            session->Context(), source_name_.c_str(), muted ? 1 : 0, OnSuccess, &success)) ||
         !success) {
         return MuteStatus::kValueFailed;
     }

@@ -215,6 +215,21 @@ TEST_F(TransportTest, ReportsReachTheMainThreadWhileTheReaderWaits) {
     hid->HidStopRead();
 }
 
+TEST_F(TransportTest, ReportsLongerThanTheCollectionArriveLongerNotCut) {
+    auto hid = Make();
+    std::vector<std::size_t> sizes;
+    hid->OnData = [&](const std::string&, const std::string&, std::uint8_t, const std::uint8_t*,
+                      std::uint16_t size) { sizes.push_back(size); };
+    hid->HidFindAndReadDevice(VENDOR_USAGE_AND_PAGE, "*");
+    backend.PushInput({7, 0, 1, 0, 0, 0, 0, 0});     // as declared: 7 data bytes
+    backend.PushInput({7, 0, 1, 0, 0, 0, 0, 0, 0});  // one byte too many
+    backend.PushInput(Bytes(64, 7));
+    ASSERT_TRUE(WaitFor([&] { return backend.Reads(0) == 1; }));
+    EXPECT_EQ(invoker.RunFor(3), 3);
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{7, 8, 8}));
+    hid->HidStopRead();
+}
+
 TEST_F(TransportTest, FastOnDataRunsOnTheReader) {
     auto hid = Make();
     hid->FastOnData = true;

@@ -1,0 +1,311 @@
+// The monitor's main form in this process, with its messages over the real peer channel and a
+// test peer standing in for the configuration program.
+#include "monitor_app/tzormonmain.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/peer_messages.h"
+#include "platform/qt/peer_channel.h"
+#include "platform/qt/qt_main_thread_invoker.h"
+#include "platform/qt/qt_peer_messenger.h"
+#include "profile/function_table.h"
+#include "profile/shared_names.h"
+#include "tests/device_qt/wait_for.h"
+#include "tests/monitor_app/config_peer.h"
+#include "tests/platform_audio/fakes.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/memory_settings_store.h"
+#include "tests/support/temp_env.h"
+
+namespace zor {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr auto kWait = 5000ms;
+
+QString Q(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// No HID device at all: the form never finds the mouse.
+class NoDevices final : public IHidBackend {
+public:
+    std::vector<HidInterfaceInfo> Enumerate() override {
+        ++enumerations;
+        return {};
+    }
+    std::unique_ptr<IHidDevice> Open(const std::string&, std::uint32_t& error) override {
+        error = 2;
+        return nullptr;
+    }
+    int enumerations = 0;
+};
+
+class RecordingShell final : public IShell {
+public:
+    bool StartProgram(const fs::path& program, const fs::path& workingFolder) override {
+        started.emplace_back(program, workingFolder);
+        return false;  // as when zorcfg is not there
+    }
+    bool OpenAddress(const std::string& address) override {
+        opened.push_back(address);
+        return true;
+    }
+    std::vector<std::pair<fs::path, fs::path>> started;
+    std::vector<std::string> opened;
+};
+
+class RecordingPresenter final : public IMessagePresenter, public IAudioMessagePresenter {
+public:
+    void ShowError(const std::string&, const std::string& text) override { shown.push_back(text); }
+    void ShowMessage(std::string_view text) override { shown.emplace_back(text); }
+    std::vector<std::string> shown;
+};
+
+using test::ConfigPeer;
+using test::WaitFor;
+
+class MonitorFormTest : public ::testing::Test {
+protected:
+    MonitorFormTest() {
+        dm = std::make_unique<TDM>(TDMServices{store, folders, clock, config});
+    }
+
+    MonitorServices Services() {
+        MonitorServices services{*dm,      store,   backend,   config,    invoker,
+                                 messenger, server,  mixer,     shell,     presenter,
+                                 presenter, programFolder.Path(), {}};
+        services.hookLibrary = HookLibraryLocation{ZOR_BIN_DIR, false};
+        return services;
+    }
+
+    // Stores a language index the way the configuration program does, leaving this process's
+    // copy at English so only a reload can pick it up.
+    void StoreLanguage(std::uint8_t index) {
+        dm->FAllProfileSettingInfo.CurrentLanguage = index;
+        dm->SaveBackAllProfileSettingInfo();
+        dm->FAllProfileSettingInfo.CurrentLanguage = 0;
+    }
+
+    [[nodiscard]] std::optional<std::uint32_t> StoredProfileId() const {
+        return store.ReadDword(RegRoot::CurrentUser, dm->RegistryKeyPath(), kProfileIDValueName);
+    }
+
+    test::TempHome home;
+    test::TempDir programFolder;
+    test::MemorySettingsStore store;
+    test::FixedFolders folders{programFolder.Path() / "Documents", programFolder.Path() / "reg"};
+    test::FixedClock clock{std::chrono::system_clock::time_point{}};
+    IniFile config = IniFile::Parse("");
+    std::unique_ptr<TDM> dm;
+    NoDevices backend;
+    QtMainThreadInvoker invoker;
+    QtPeerMessenger messenger;
+    test::FakeServer server;
+    test::FakeMixer mixer;
+    RecordingShell shell;
+    RecordingPresenter presenter;
+};
+
+TEST_F(MonitorFormTest, StartsHiddenWithTheTrayMenuAndListens) {
+    TZORMONMAIN form(Services());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.Listening());
+    EXPECT_TRUE(FindPeerWindow(Q(kMonitorWindowClass)));
+    QStringList captions;
+    QList<bool> visible;
+    for (const QAction* action : form.PopupMenu().actions()) {
+        captions << action->text();
+        visible << action->isVisible();
+    }
+    EXPECT_EQ(captions, (QStringList{"Config", "About", "Exit"}));
+    EXPECT_EQ(visible, (QList<bool>{true, false, true}));
+    EXPECT_EQ(form.TrayIcon().toolTip(), "GAMING MOUSE DRIVER");
+    EXPECT_EQ(QApplication::applicationDisplayName(), "GAMING MOUSE MONITOR");
+    EXPECT_EQ(server.inits, 1);  // the microphone is prepared at start
+    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_FALSE(form.TrayIcon().icon().isNull());
+}
+
+TEST_F(MonitorFormTest, LanguageChangedRetranslatesTheTrayTexts) {
+    TZORMONMAIN form(Services());
+    struct Case {
+        std::uint8_t stored;
+        const char* hint;
+        QStringList captions;
+        const char* title;
+    };
+    const Case cases[] = {
+        {1, "游戏鼠标驱动", {"设置", "关于", "退出"}, "游戏鼠标监控"},
+        {0, "GAMING MOUSE DRIVER", {"Config", "About", "Exit"}, "GAMING MOUSE MONITOR"},
+        {1, "游戏鼠标驱动", {"设置", "关于", "退出"}, "游戏鼠标监控"},
+        // The monitor carries two languages; any other shows English.
+        {2, "GAMING MOUSE DRIVER", {"Config", "About", "Exit"}, "GAMING MOUSE MONITOR"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        StoreLanguage(c.stored);
+        const auto answer = SendPeerMessage(Q(kMonitorWindowClass), MSG_LANGUAGE_CHANGED, 7, 0);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(dm->FAllProfileSettingInfo.CurrentLanguage, c.stored);
+        EXPECT_EQ(form.TrayIcon().toolTip(), QString::fromUtf8(c.hint));
+        QStringList captions;
+        for (const QAction* action : form.PopupMenu().actions()) captions << action->text();
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(QApplication::applicationDisplayName(), QString::fromUtf8(c.title));
+        const auto* ok = form.findChild<QPushButton*>(QStringLiteral("BtnOK"));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->text(), c.stored == 1 ? QStringLiteral("确定") : QStringLiteral("OK"));
+    }
+}
+
+TEST_F(MonitorFormTest, SettingsAppliedReloadsTheProfileStateAndWritesProfileId) {
+    TZORMONMAIN form(Services());
+    // The configuration program selects profile 2 (which leaves the group record alone) and
+    // assigns MUTE(MICROPHONE) to its button 5; the monitor's copy knows nothing until told.
+    ASSERT_TRUE(dm->SwitchToProfile(2));
+    dm->FCurrentProfileInfo.ConfigInfo.ButtonFuncInfo[5].FunctionIndex =
+        static_cast<std::uint16_t>(FindFunctionRow(kMenuMicMute));
+    dm->SaveBackToCurrentProfileInfo();
+    dm->SaveCurrentProfileInfoToRegistry();
+    dm->SaveBackAllProfileSettingInfo();
+    ASSERT_TRUE(dm->SwitchToProfile(0));
+    ASSERT_NE(dm->FCurrentProfileInfo.ConfigInfo.ButtonFuncInfo[5].FunctionIndex, 28);
+    store.WriteDword(RegRoot::CurrentUser, dm->RegistryKeyPath(), kProfileIDValueName, 1);
+
+    ASSERT_TRUE(SendPeerMessage(Q(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1, 3).has_value());
+    EXPECT_EQ(StoredProfileId(), 3U);
+    EXPECT_EQ(dm->FProfileIndex, 2);
+    EXPECT_EQ(dm->FCurrentProfileInfo.ConfigInfo.ButtonFuncInfo[5].FunctionIndex, 28);
+
+    // The reloaded functions decide: button 5 now toggles the microphone.
+    const std::uint8_t button5[7] = {0x20, 0, 0, 0, 0, 0, 0};
+    form.uiHIDData1Data("", "", 7, button5, 7);
+    EXPECT_TRUE(WaitFor([&] { return server.mic.writes == 1; }, kWait));
+    EXPECT_TRUE(server.mic.muted);
+}
+
+TEST_F(MonitorFormTest, ProfileSwitchOnTheMouseAsksTheConfigurationProgramToSelectIt) {
+    TZORMONMAIN form(Services());
+    ConfigPeer peer;
+    ASSERT_TRUE(peer.listening);
+    const std::uint8_t profile4[7] = {1, 4, 0, 0, 0, 0, 0};
+    form.uiHIDData1Data("", "", 8, profile4, 7);
+    ASSERT_TRUE(WaitFor([&] { return !peer.received.empty(); }, kWait));
+    EXPECT_EQ(peer.received[0].msg, MSG_SELECT_PROFILE);
+    EXPECT_EQ(peer.received[0].wParam, 4U);
+    EXPECT_EQ(StoredProfileId(), 4U);
+
+    const std::uint8_t dpi3[7] = {2, 3, 0, 0, 0, 0, 0};
+    form.uiHIDData1Data("", "", 8, dpi3, 7);
+    ASSERT_TRUE(WaitFor([&] { return peer.received.size() == 2; }, kWait));
+    EXPECT_EQ(peer.received[1].msg, MSG_DPI_LEVEL_CHANGED);
+    EXPECT_EQ(peer.received[1].wParam, 3U);
+    EXPECT_EQ(peer.received[1].lParam, 0);
+    EXPECT_EQ(StoredProfileId(), 4U);
+}
+
+TEST_F(MonitorFormTest, ConfigStartsTheProgramFromOurFolderOrBringsItForward) {
+    TZORMONMAIN form(Services());
+    form.LaunchOrActivateConfig();
+    ASSERT_EQ(shell.started.size(), 1U);  // a failing start is not reported
+    EXPECT_EQ(shell.started[0].first, programFolder.Path() / "zorcfg");
+    EXPECT_EQ(shell.started[0].second, programFolder.Path());
+
+    ConfigPeer peer;
+    ASSERT_TRUE(peer.listening);
+    form.PopupMenu().actions().at(0)->trigger();
+    EXPECT_EQ(peer.activations, 1);
+    EXPECT_EQ(shell.started.size(), 1U);  // no second configuration program
+    EXPECT_TRUE(presenter.shown.empty());
+}
+
+TEST_F(MonitorFormTest, ExitClosesTheConfigurationProgramAndEndsTheLoop) {
+    for (const bool configRuns : {true, false}) {
+        SCOPED_TRACE(configRuns);
+        TZORMONMAIN form(Services());
+        std::optional<ConfigPeer> peer;
+        if (configRuns) peer.emplace();
+        QTimer::singleShot(0, &form, [&form] { form.PopupMenu().actions().at(2)->trigger(); });
+        QTimer watchdog;  // a loop that does not end fails instead of hanging
+        watchdog.setSingleShot(true);
+        bool timedOut = false;
+        QObject::connect(&watchdog, &QTimer::timeout, [&timedOut] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        watchdog.start(kWait);
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_FALSE(timedOut);
+        if (configRuns) {
+            ASSERT_TRUE(WaitFor([&] { return !peer->received.empty(); }, kWait));
+            EXPECT_EQ(peer->received[0].msg, MSG_CLOSE_CONFIG);
+            EXPECT_EQ(peer->received[0].wParam, 0U);
+            EXPECT_EQ(peer->received[0].lParam, 0);
+        }
+    }
+}
+
+TEST_F(MonitorFormTest, AboutWindowShowsHidesAndOpensTheUpdatePage) {
+    TZORMONMAIN form(Services());
+    EXPECT_EQ(form.size(), QSize(kAboutWidth, kAboutHeight));
+    form.About1Click();
+    EXPECT_TRUE(form.isVisible());
+    form.findChild<QPushButton*>(QStringLiteral("BtnGoWeb"))->click();
+    EXPECT_EQ(shell.opened, std::vector<std::string>{kUpdateWebAddress});
+    form.findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(MonitorFormTest, ArrivalsRestartTheTimerAndOpenTheDeviceOnce) {
+    TZORMONMAIN form(Services());
+    const int before = backend.enumerations;
+    constexpr auto kApart = 500ms;
+    // Qt may fire a coarse timer up to 5 % early.
+    constexpr auto kSlack = kDeviceArrivalInterval / 20;
+    QElapsedTimer sinceLast;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) test::Spin(kApart);
+        form.uiHIDEvent1DeviceArrival();
+        sinceLast.start();
+        EXPECT_GE(form.DeviceArrivalTimer().remainingTime(), (kDeviceArrivalInterval - kSlack).count());
+    }
+    EXPECT_EQ(backend.enumerations, before);
+    ASSERT_TRUE(WaitFor([&] { return backend.enumerations > before; }, kWait));
+    EXPECT_GE(sinceLast.elapsed(), (kDeviceArrivalInterval - kSlack).count());
+    EXPECT_FALSE(form.DeviceArrivalTimer().isActive());
+    test::Spin(kDeviceArrivalInterval + kSlack);
+    EXPECT_EQ(backend.enumerations, before + 1);
+}
+
+TEST_F(MonitorFormTest, MissingTrayPictureKeepsTheProgramIcon) {
+    for (const bool withPicture : {false, true}) {
+        SCOPED_TRACE(withPicture);
+        if (withPicture) {
+            const fs::path icons = programFolder.Path() / "images" / "0409" / "icons";
+            fs::create_directories(icons);
+            fs::copy_file(fs::path(ZOR_BIN_DIR) / "images" / "0409" / "icons" / "logo.ico",
+                          icons / "logo.ico");
+        }
+        TZORMONMAIN form(Services());
+        EXPECT_FALSE(form.TrayIcon().icon().isNull());
+        EXPECT_EQ(form.TrayIcon().icon().availableSizes().size() > 1, withPicture);
+    }
+}
+
+}  // namespace
+}  // namespace zor
