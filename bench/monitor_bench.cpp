@@ -35,7 +35,6 @@
 #include "tests/support/pulse_server.h"
 #include "tests/support/temp_env.h"
 
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -75,8 +74,7 @@ double Ms(Clock::duration d) {
 // A child program with its standard output and error in a log file.
 class Child : public zor::test::ChildProcess {
 public:
-    Child(std::vector<std::string> args, const fs::path& log)
-        : ChildProcess(args, log), log_(log) {
+    Child(std::vector<std::string> args, const fs::path& log) : ChildProcess(args, log), log_(log) {
         if (!Started()) throw SetupError("cannot start " + args[0]);
     }
 
@@ -231,8 +229,7 @@ public:
         return otherEvents_;
     }
     // When the change after the first `seen` was announced; nullopt if none came within `limit`.
-    [[nodiscard]] std::optional<Clock::time_point> WaitForChange(int seen,
-                                                                Clock::duration limit) {
+    [[nodiscard]] std::optional<Clock::time_point> WaitForChange(int seen, Clock::duration limit) {
         std::unique_lock lock(mutex_);
         const auto index = static_cast<std::size_t>(seen);
         if (!changed_.wait_for(lock, limit, [&] { return changeTimes_.size() > index; })) {
@@ -450,11 +447,12 @@ void MeasureIdle(Child& zormon, int seconds, Figures& figures) {
     }
     figures.wakeupsPerSecond = static_cast<double>(total) / window;
     figures.cpuMsPerSecond = cpu * 1000.0 / window;
-    std::printf("idle: %ld wake-ups in %.1f s = %.2f per second; CPU %.3f ms per second; %zu "
-                "threads at the start, %zu at the end (the switches of threads that ended in the "
-                "window are lost)\n",
-                total, window, figures.wakeupsPerSecond, figures.cpuMsPerSecond, before.size(),
-                after.size());
+    std::printf(
+        "idle: %ld wake-ups in %.1f s = %.2f per second; CPU %.3f ms per second; %zu "
+        "threads at the start, %zu at the end (the switches of threads that ended in the "
+        "window are lost)\n",
+        total, window, figures.wakeupsPerSecond, figures.cpuMsPerSecond, before.size(),
+        after.size());
     std::printf("idle: wake-ups per second by thread:");
     for (const auto& [name, n] : byName) {
         std::printf(" %s %.2f;", name.c_str(), static_cast<double>(n) / window);
@@ -462,8 +460,8 @@ void MeasureIdle(Child& zormon, int seconds, Figures& figures) {
     std::printf("\n");
 }
 
-void MeasureLatency(CtlConnection& ctl, Child& zormon, const std::string& pulseServer,
-                    int presses, Figures& figures) {
+void MeasureLatency(CtlConnection& ctl, Child& zormon, const std::string& pulseServer, int presses,
+                    Figures& figures) {
     MuteWatcher watcher(pulseServer, zor::test::kPulseSourceName);
     std::vector<double> fromSend;
     std::vector<double> fromReply;
@@ -496,17 +494,20 @@ void MeasureLatency(CtlConnection& ctl, Child& zormon, const std::string& pulseS
     figures.p99Ms = Percentile(fromSend, 0.99);
     std::printf("latency: %d presses, %d mute changes seen, %d other changes of the source\n",
                 presses, seen, watcher.OtherChangeEvents());
-    std::printf("latency: from just before the report command is sent to the change event: "
-                "median %.3f ms, p99 %.3f ms, max %.3f ms\n",
-                figures.medianMs, figures.p99Ms, fromSend.back());
-    std::printf("latency: of which the control command's round trip to zorsim: median %.3f ms, "
-                "p99 %.3f ms; from its reply to the change event: median %.3f ms, p99 %.3f ms\n",
-                Percentile(ctlRoundTrip, 0.5), Percentile(ctlRoundTrip, 0.99),
-                Percentile(fromReply, 0.5), Percentile(fromReply, 0.99));
-    std::printf("latency: for comparison, one fresh connection to the sound server with one "
-                "query, from this process: median %.3f ms, p99 %.3f ms (zormon keeps its "
-                "connection open)\n",
-                Percentile(connection, 0.5), Percentile(connection, 0.99));
+    std::printf(
+        "latency: from just before the report command is sent to the change event: "
+        "median %.3f ms, p99 %.3f ms, max %.3f ms\n",
+        figures.medianMs, figures.p99Ms, fromSend.back());
+    std::printf(
+        "latency: of which the control command's round trip to zorsim: median %.3f ms, "
+        "p99 %.3f ms; from its reply to the change event: median %.3f ms, p99 %.3f ms\n",
+        Percentile(ctlRoundTrip, 0.5), Percentile(ctlRoundTrip, 0.99), Percentile(fromReply, 0.5),
+        Percentile(fromReply, 0.99));
+    std::printf(
+        "latency: for comparison, one fresh connection to the sound server with one "
+        "query, from this process: median %.3f ms, p99 %.3f ms (zormon keeps its "
+        "connection open)\n",
+        Percentile(connection, 0.5), Percentile(connection, 0.99));
 }
 
 int Run(const Options& options, const fs::path& bin) {
@@ -538,9 +539,10 @@ int Run(const Options& options, const fs::path& bin) {
     CtlConnection ctl(socket);
     AssignMicMuteButton();
 
-    std::printf("monitor bench: zormon against zorsim and a private PulseAudio server; idle "
-                "window %d s, %d presses\n",
-                options.idleSeconds, options.presses);
+    std::printf(
+        "monitor bench: zormon against zorsim and a private PulseAudio server; idle "
+        "window %d s, %d presses\n",
+        options.idleSeconds, options.presses);
     Figures figures;
     Child zormon({(bin / "zormon").string()}, logs / "zormon.log");
     const auto zormonStart = Clock::now();
@@ -565,18 +567,19 @@ int Run(const Options& options, const fs::path& bin) {
 
     const double ratio = figures.wakeupsPerSecond / kOldPollWakeupsPerSecond;
     std::printf("\nsummary\n");
-    std::printf("idle wake-ups: %.2f per second, %.4f of the old 2 ms poll's %.0f per second "
-                "(goal: none caused by our code)\n",
-                figures.wakeupsPerSecond, ratio, kOldPollWakeupsPerSecond);
+    std::printf(
+        "idle wake-ups: %.2f per second, %.4f of the old 2 ms poll's %.0f per second "
+        "(goal: none caused by our code)\n",
+        figures.wakeupsPerSecond, ratio, kOldPollWakeupsPerSecond);
     std::printf("idle CPU: %.3f ms per second\n", figures.cpuMsPerSecond);
     std::printf("mute latency: median %.3f ms, p99 %.3f ms (goal p99 < %.1f ms: %s)\n",
                 figures.medianMs, figures.p99Ms, kLatencyGoalMs,
                 figures.p99Ms < kLatencyGoalMs ? "met" : "NOT MET");
-    std::printf("memory: zormon %.1f MiB, minimal Qt tray %.1f MiB, ratio %.2f\n",
-                static_cast<double>(figures.zormonRssKiB) / kKiBPerMiB,
-                static_cast<double>(figures.trayRssKiB) / kKiBPerMiB,
-                static_cast<double>(figures.zormonRssKiB) /
-                    static_cast<double>(figures.trayRssKiB));
+    std::printf(
+        "memory: zormon %.1f MiB, minimal Qt tray %.1f MiB, ratio %.2f\n",
+        static_cast<double>(figures.zormonRssKiB) / kKiBPerMiB,
+        static_cast<double>(figures.trayRssKiB) / kKiBPerMiB,
+        static_cast<double>(figures.zormonRssKiB) / static_cast<double>(figures.trayRssKiB));
     return 0;
 }
 

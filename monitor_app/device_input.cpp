@@ -37,7 +37,8 @@ std::optional<DecodedInput> DecodeInputReport(std::uint8_t reportId,
     if (reportId == kDeviceSwitchReportId) {
         const std::uint8_t kind = data[0];
         const std::uint8_t value = data[1];
-        if (kind == kSwitchKindDpiLevel) return DecodedInput{DecodedInput::Kind::DpiLevelChanged, value};
+        if (kind == kSwitchKindDpiLevel)
+            return DecodedInput{DecodedInput::Kind::DpiLevelChanged, value};
         if (kind == kSwitchKindProfile && value < kProfileCount) {
             return DecodedInput{DecodedInput::Kind::DeviceKeyEvent, kProfileEventFirst + value};
         }

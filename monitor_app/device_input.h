@@ -44,7 +44,7 @@ struct DecodedInput {
 struct DeviceKeyAction {
     enum class Kind {
         None,
-        SwitchProfile,     // write "ProfileID" = profile, ask the configuration program to select it
+        SwitchProfile,  // write "ProfileID" = profile, ask the configuration program to select it
         ToggleMicrophone,  // the button carries MUTE(MICROPHONE)
     };
     Kind kind = Kind::None;

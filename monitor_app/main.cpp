@@ -1,5 +1,6 @@
 // zormon: the tray monitor. Runs once per user session.
 #include <QApplication>
+#include <QIcon>
 #include <csignal>
 #include <exception>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include "platform/qt/single_instance.h"
 #include "profile/shared_names.h"
 #include "profile/tdm.h"
+#include "ui/style_sheet.h"
 
 int main(int argc, char** argv) {
     using namespace zor;
@@ -39,6 +41,9 @@ int main(int argc, char** argv) {
         FileSettingsStore store(folders.SettingsBase());
         SystemClock clock;
         const std::filesystem::path programFolder = ProgramFolder();
+        (void)ApplyStyleSheet(programFolder);
+        QApplication::setWindowIcon(QIcon(QString::fromStdString(
+            (programFolder / "images" / "0409" / "icons" / "zor.png").string())));
         const IniFile config = IniFile::Load(programFolder / "config.ini");
         TDM dm(TDMServices{store, folders, clock, config});
 
@@ -49,9 +54,18 @@ int main(int argc, char** argv) {
         AlsaMicrophoneBackend mixer;
         QtShell shell;
         MessageBoxPresenter presenter;
-        MonitorServices services{dm,       store,       *backend,  config,    mainThread,
-                                 messenger, soundServer, mixer,     shell,     presenter,
-                                 presenter, programFolder,
+        MonitorServices services{dm,
+                                 store,
+                                 *backend,
+                                 config,
+                                 mainThread,
+                                 messenger,
+                                 soundServer,
+                                 mixer,
+                                 shell,
+                                 presenter,
+                                 presenter,
+                                 programFolder,
                                  [&config] { return CreateArrivalSource(config); }};
         TZORMONMAIN form(services);
         return QApplication::exec();

@@ -13,9 +13,9 @@ void MessageBoxPresenter::ShowError(const std::string& caption, const std::strin
 }
 
 void MessageBoxPresenter::ShowMessage(std::string_view text) {
-    QMessageBox::information(nullptr, QGuiApplication::applicationDisplayName(),
-                             Translate(QString::fromUtf8(text.data(),
-                                                         static_cast<qsizetype>(text.size()))));
+    QMessageBox::information(
+        nullptr, QGuiApplication::applicationDisplayName(),
+        Translate(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
 }
 
 }  // namespace zor

@@ -42,9 +42,9 @@ void TZORMONMAIN::RestartDeviceReading() {
     uiHIDData1->HidFindAndReadDevice(s_.dm.FUsageAndPage, kAnyDevice);
 }
 
-void TZORMONMAIN::uiHIDData1Data(const std::string& /*deviceId*/,
-                                 const std::string& /*devicePath*/, std::uint8_t reportId,
-                                 const std::uint8_t* bytes, std::uint16_t size) {
+void TZORMONMAIN::uiHIDData1Data(const std::string& /*deviceId*/, const std::string& /*devicePath*/,
+                                 std::uint8_t reportId, const std::uint8_t* bytes,
+                                 std::uint16_t size) {
     if (bytes == nullptr) return;
     const auto decoded = DecodeInputReport(reportId, std::span(bytes, size));
     if (!decoded) return;
@@ -66,8 +66,7 @@ void TZORMONMAIN::uiHIDData1Data(const std::string& /*deviceId*/,
 void TZORMONMAIN::PostDeviceKeyEvent(std::uintptr_t code) {
     // Handled later from the event loop, outside the reader's hand-over.
     QMetaObject::invokeMethod(
-        this, [this, code] { HandleMessage(MSG_DEVICE_KEY_EVENT, code, 1); },
-        Qt::QueuedConnection);
+        this, [this, code] { HandleMessage(MSG_DEVICE_KEY_EVENT, code, 1); }, Qt::QueuedConnection);
 }
 
 void TZORMONMAIN::HandleDeviceKeyEvent(std::uintptr_t code) {
@@ -76,8 +75,7 @@ void TZORMONMAIN::HandleDeviceKeyEvent(std::uintptr_t code) {
         case DeviceKeyAction::Kind::SwitchProfile:
             (void)WriteActiveProfileID(action.profile);
             // The configuration program selects it and tells us to reload while we wait.
-            (void)s_.messenger.SendPeerMessage(std::string(kConfigWindowClass),
-                                               MSG_SELECT_PROFILE,
+            (void)s_.messenger.SendPeerMessage(std::string(kConfigWindowClass), MSG_SELECT_PROFILE,
                                                static_cast<std::uintptr_t>(action.profile), 0);
             break;
         case DeviceKeyAction::Kind::ToggleMicrophone:

@@ -182,7 +182,7 @@ bool PulseBackend::InitEndpointVolume() {
     }
     SourceQuery query;
     if (!session->Complete(pa_context_get_source_info_by_name(session->Context(), name.c_str(),
-                                                             OnSourceInfo, &query)) ||
+                                                              OnSourceInfo, &query)) ||
         !query.found) {
         return false;
     }

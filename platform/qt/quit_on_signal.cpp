@@ -30,7 +30,8 @@ void QuitOnSignals(std::initializer_list<int> signals) {
     }
     g_signalWriteFd = fds[0];
     // Parented to the application: lives as long as the event loop can run.
-    auto* notifier = new QSocketNotifier(fds[1], QSocketNotifier::Read, QCoreApplication::instance());
+    auto* notifier =
+        new QSocketNotifier(fds[1], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [fd = fds[1]] {
         char buffer[16];
         while (::read(fd, buffer, sizeof(buffer)) > 0) {

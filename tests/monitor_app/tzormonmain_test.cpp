@@ -28,6 +28,7 @@
 #include "tests/support/fixed_clock.h"
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/temp_env.h"
+#include "ui/style_sheet.h"
 
 namespace zor {
 namespace {
@@ -81,14 +82,12 @@ using test::WaitFor;
 
 class MonitorFormTest : public ::testing::Test {
 protected:
-    MonitorFormTest() {
-        dm = std::make_unique<TDM>(TDMServices{store, folders, clock, config});
-    }
+    MonitorFormTest() { dm = std::make_unique<TDM>(TDMServices{store, folders, clock, config}); }
 
     MonitorServices Services() {
-        MonitorServices services{*dm,      store,   backend,   config,    invoker,
-                                 messenger, server,  mixer,     shell,     presenter,
-                                 presenter, programFolder.Path(), {}};
+        MonitorServices services{*dm,    store, backend, config,    invoker,   messenger,
+                                 server, mixer, shell,   presenter, presenter, programFolder.Path(),
+                                 {}};
         services.hookLibrary = HookLibraryLocation{ZOR_BIN_DIR, false};
         return services;
     }
@@ -261,14 +260,20 @@ TEST_F(MonitorFormTest, ExitClosesTheConfigurationProgramAndEndsTheLoop) {
 }
 
 TEST_F(MonitorFormTest, AboutWindowShowsHidesAndOpensTheUpdatePage) {
-    TZORMONMAIN form(Services());
+    MonitorServices services = Services();
+    services.programFolder = ZOR_BIN_DIR;  // with the pictures and the style sheet
+    ASSERT_TRUE(ApplyStyleSheet(services.programFolder));
+    TZORMONMAIN form(services);
     EXPECT_EQ(form.size(), QSize(kAboutWidth, kAboutHeight));
     form.About1Click();
     EXPECT_TRUE(form.isVisible());
+    // Kept as a test artefact to look at.
+    EXPECT_TRUE(form.grab().save(QStringLiteral(ZOR_TEST_OUTPUT_DIR "/about_window.png")));
     form.findChild<QPushButton*>(QStringLiteral("BtnGoWeb"))->click();
     EXPECT_EQ(shell.opened, std::vector<std::string>{kUpdateWebAddress});
     form.findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
     EXPECT_FALSE(form.isVisible());
+    qApp->setStyleSheet({});
 }
 
 TEST_F(MonitorFormTest, ArrivalsRestartTheTimerAndOpenTheDeviceOnce) {
@@ -282,7 +287,8 @@ TEST_F(MonitorFormTest, ArrivalsRestartTheTimerAndOpenTheDeviceOnce) {
         if (i > 0) test::Spin(kApart);
         form.uiHIDEvent1DeviceArrival();
         sinceLast.start();
-        EXPECT_GE(form.DeviceArrivalTimer().remainingTime(), (kDeviceArrivalInterval - kSlack).count());
+        EXPECT_GE(form.DeviceArrivalTimer().remainingTime(),
+                  (kDeviceArrivalInterval - kSlack).count());
     }
     EXPECT_EQ(backend.enumerations, before);
     ASSERT_TRUE(WaitFor([&] { return backend.enumerations > before; }, kWait));

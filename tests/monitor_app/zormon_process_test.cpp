@@ -140,7 +140,8 @@ protected:
         }
         Spin(kSettle);
         if (pulse_->SourceMute() != expected) {
-            return ::testing::AssertionFailure() << "mute changed again to " << pulse_->SourceMute();
+            return ::testing::AssertionFailure()
+                   << "mute changed again to " << pulse_->SourceMute();
         }
         return ::testing::AssertionSuccess();
     }

@@ -60,18 +60,17 @@ PrivatePulseServer::PrivatePulseServer() : dir_(MakeTempDir()) {
                           << "set-default-source " << kPulseSourceName << "\n"
                           << "load-module module-native-protocol-unix auth-anonymous=1 socket="
                           << socket_ << "\n";
-    std::vector<std::string> args = {kPulseBinary,     "-n",
-                                     "--daemonize=no", "--exit-idle-time=-1",
+    std::vector<std::string> args = {kPulseBinary,      "-n",
+                                     "--daemonize=no",  "--exit-idle-time=-1",
                                      "--disallow-exit", "--use-pid-file=no",
-                                     "--system=false", "-F",
+                                     "--system=false",  "-F",
                                      script.string()};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> envStrings = {"HOME=" + (dir_ / "home").string(),
-                                           "PULSE_RUNTIME_PATH=" + (dir_ / "runtime").string(),
-                                           "XDG_RUNTIME_DIR=" + (dir_ / "runtime").string(),
-                                           "PATH=/usr/bin:/bin"};
+    std::vector<std::string> envStrings = {
+        "HOME=" + (dir_ / "home").string(), "PULSE_RUNTIME_PATH=" + (dir_ / "runtime").string(),
+        "XDG_RUNTIME_DIR=" + (dir_ / "runtime").string(), "PATH=/usr/bin:/bin"};
     std::vector<char*> envp;
     for (std::string& e : envStrings) envp.push_back(e.data());
     envp.push_back(nullptr);

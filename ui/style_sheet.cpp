@@ -1,0 +1,18 @@
+#include "ui/style_sheet.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QString>
+
+namespace zor {
+
+bool ApplyStyleSheet(const std::filesystem::path& programFolder) {
+    QFile file(QString::fromStdString((programFolder / "style" / "zor.qss").string()));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app == nullptr) return false;
+    app->setStyleSheet(QString::fromUtf8(file.readAll()));
+    return true;
+}
+
+}  // namespace zor
