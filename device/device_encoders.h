@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "device/device_commands.h"
+#include "platform/byte_order.h"
 #include "profile/macro_records.h"
 #include "profile/profile_records.h"
 
@@ -18,16 +19,15 @@ public:
     using std::range_error::range_error;
 };
 
-// Little-endian stores and loads of the wire formats, whatever the host order.
+// The fields of the device blocks, sized by their spans.
 constexpr void StoreLE16(std::span<std::uint8_t, 2> out, std::uint16_t value) {
-    out[0] = static_cast<std::uint8_t>(value & 0xFF);
-    out[1] = static_cast<std::uint8_t>(value >> 8);
+    StoreLE(std::span<std::uint8_t>(out), value);
 }
 [[nodiscard]] constexpr std::uint16_t LoadLE16(std::span<const std::uint8_t, 2> in) {
-    return static_cast<std::uint16_t>(in[1] << 8 | in[0]);
+    return LoadLE<std::uint16_t>(in);
 }
 constexpr void StoreLE64(std::span<std::uint8_t, 8> out, std::uint64_t value) {
-    for (std::size_t i = 0; i < 8; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    StoreLE(std::span<std::uint8_t>(out), value);
 }
 
 using ButtonBlock = std::array<std::uint8_t, kButtonBlockSize>;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/byte_order.h"
 #include "platform/folders.h"
 
 namespace zor::simwire {
@@ -18,28 +19,25 @@ constexpr const char* kSocketName = "zorsim.sock";
 }  // namespace
 
 void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
+    out.resize(out.size() + sizeof v);
+    StoreLE(std::span(out).last(sizeof v), v);
 }
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        out.push_back(static_cast<std::uint8_t>((v >> shift) & 0xFF));
-    }
+    out.resize(out.size() + sizeof v);
+    StoreLE(std::span(out).last(sizeof v), v);
 }
 
 // Out of range reads give 0 so that a short packet can never read past its end; callers check
 // the length first wherever 0 would be taken for a real value.
 std::uint16_t GetU16(std::span<const std::uint8_t> in, std::size_t at) {
     if (at > in.size() || in.size() - at < 2) return 0;
-    return static_cast<std::uint16_t>(in[at] | (in[at + 1] << 8));
+    return LoadLE<std::uint16_t>(in.subspan(at));
 }
 
 std::uint32_t GetU32(std::span<const std::uint8_t> in, std::size_t at) {
     if (at > in.size() || in.size() - at < 4) return 0;
-    std::uint32_t v = 0;
-    for (std::size_t i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(in[at + i]) << (8 * i);
-    return v;
+    return LoadLE<std::uint32_t>(in.subspan(at));
 }
 
 std::vector<std::uint8_t> Message(MessageType type, std::span<const std::uint8_t> body) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/atomic_file.h"
+#include "platform/byte_order.h"
 
 namespace zor {
 
@@ -192,10 +193,7 @@ std::optional<std::uint32_t> FileSettingsStore::ReadDword(RegRoot root, std::str
             throw RegistryError("invalid DWORD size " + std::to_string(data->size()) + ": " +
                                 file.string());
         }
-        const auto& b = *data;
-        return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8U) |
-               (static_cast<std::uint32_t>(b[2]) << 16U) |
-               (static_cast<std::uint32_t>(b[3]) << 24U);
+        return LoadLE<std::uint32_t>(*data);
     }
     ThrowIfOtherTypeExists(ValueFile(root, keyPath, name, false));
     return std::nullopt;
@@ -208,9 +206,8 @@ void FileSettingsStore::WriteBinary(RegRoot root, std::string_view keyPath, std:
 
 void FileSettingsStore::WriteDword(RegRoot root, std::string_view keyPath, std::string_view name,
                                    std::uint32_t value) {
-    const std::array<std::uint8_t, 4> bytes = {
-        static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8U),
-        static_cast<std::uint8_t>(value >> 16U), static_cast<std::uint8_t>(value >> 24U)};
+    std::array<std::uint8_t, sizeof value> bytes{};
+    StoreLE(std::span<std::uint8_t>(bytes), value);
     WriteValue(*this, root, keyPath, name, bytes, true);
 }
 

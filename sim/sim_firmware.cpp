@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/win_error.h"
+#include "platform/byte_order.h"
 #include "profile/function_table.h"
 
 namespace zor::sim {
@@ -24,7 +25,7 @@ constexpr std::size_t kDpiLevelsAt = 2;
 constexpr std::size_t kButtonGroupSize = 4;
 
 std::uint16_t Le16(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+    return LoadLE<std::uint16_t>(bytes.subspan(at));
 }
 
 bool InMemory(std::uint32_t address, std::size_t length) {
@@ -98,10 +99,8 @@ FeatureAnswer Firmware::GetFeature(std::uint8_t reportId, std::size_t length) {
 
     const auto [address, count] = *pendingRead_;
     answer.report[kCode] = kCmdReadMemory;
-    answer.report[kAddressLow] = static_cast<std::uint8_t>(address & 0xFF);
-    answer.report[kAddressLow + 1] = static_cast<std::uint8_t>(address >> 8);
-    answer.report[kLengthLow] = static_cast<std::uint8_t>(count & 0xFF);
-    answer.report[kLengthLow + 1] = static_cast<std::uint8_t>(count >> 8);
+    StoreLE(std::span(answer.report).subspan(kAddressLow), address);
+    StoreLE(std::span(answer.report).subspan(kLengthLow), count);
     std::fill(answer.report.begin() + kFillerAt, answer.report.begin() + kReportPayloadOffset,
               kCommandFiller);
     // A report too short for the request carries what fits.

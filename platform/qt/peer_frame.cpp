@@ -1,5 +1,7 @@
 #include "platform/qt/peer_frame.h"
 
+#include "platform/byte_order.h"
+
 namespace zor {
 
 namespace {
@@ -16,18 +18,12 @@ static_assert(kLParamAt + sizeof(std::int64_t) == kPeerFrameSize);
 
 template <typename T>
 void Put(PeerFrameBytes& out, std::size_t at, T value) {
-    for (std::size_t i = 0; i < sizeof(T); ++i) {
-        out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
+    StoreLE(std::span<std::uint8_t>(out).subspan(at), value);
 }
 
 template <typename T>
 T Get(std::span<const std::uint8_t> in, std::size_t at) {
-    T value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) {
-        value = static_cast<T>(value | static_cast<T>(static_cast<T>(in[at + i]) << (8 * i)));
-    }
-    return value;
+    return LoadLE<T>(in.subspan(at));
 }
 
 bool IsKnownKind(std::uint8_t kind) {
