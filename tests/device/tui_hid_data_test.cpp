@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/device/fake_hid_backend.h"
+#include "tests/support/queue_invoker.h"
 
 namespace zor::test {
 namespace {
@@ -17,36 +18,6 @@ using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 
 // Stands in for the program's event loop: work waits until the test's thread runs it.
-class QueueInvoker final : public IMainThreadInvoker {
-public:
-    void Post(std::function<void()> work) override {
-        const std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(work));
-        posted_.notify_all();
-    }
-    // Runs queued work on the calling thread until `count` items ran or the time is up.
-    int RunFor(int count, std::chrono::milliseconds limit = 2000ms) {
-        int ran = 0;
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (ran < count) {
-            std::function<void()> work;
-            {
-                std::unique_lock lock(mutex_);
-                if (!posted_.wait_until(lock, deadline, [&] { return !queue_.empty(); })) break;
-                work = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            work();
-            ++ran;
-        }
-        return ran;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable posted_;
-    std::deque<std::function<void()>> queue_;
-};
 
 template <typename Pred>
 bool WaitFor(Pred pred, std::chrono::milliseconds limit = 2000ms) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hook/key_table.h"
+#include "tests/support/queue_invoker.h"
 #include "tests/support/temp_env.h"
 
 namespace zor::test {
@@ -45,33 +46,6 @@ constexpr std::uint32_t kVkPageUp = 0x21;
 }
 
 // Stands in for the program's event loop: work waits until the test's thread runs it.
-class QueueInvoker final : public IMainThreadInvoker {
-public:
-    void Post(std::function<void()> work) override {
-        const std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(work));
-        posted_.notify_all();
-    }
-    [[nodiscard]] bool WaitForPosted(std::chrono::milliseconds limit = 2000ms) {
-        std::unique_lock lock(mutex_);
-        return posted_.wait_for(lock, limit, [&] { return !queue_.empty(); });
-    }
-    // Runs what is queued now; returns how many ran.
-    int RunPending() {
-        std::deque<std::function<void()>> work;
-        {
-            const std::lock_guard lock(mutex_);
-            work.swap(queue_);
-        }
-        for (auto& item : work) item();
-        return static_cast<int>(work.size());
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable posted_;
-    std::deque<std::function<void()>> queue_;
-};
 
 class CapturingPresenter final : public IMessagePresenter {
 public:
