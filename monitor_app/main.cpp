@@ -9,6 +9,7 @@
 #include "device/hid_backend_factory.h"
 #include "device/qt/arrival_sources.h"
 #include "monitor_app/message_box_presenter.h"
+#include "monitor_app/pictures.h"
 #include "monitor_app/shell.h"
 #include "monitor_app/tzormonmain.h"
 #include "platform/audio/alsa_mixer.h"
@@ -19,6 +20,7 @@
 #include "platform/ini_file.h"
 #include "platform/qt/qt_main_thread_invoker.h"
 #include "platform/qt/qt_peer_messenger.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/quit_on_signal.h"
 #include "platform/qt/single_instance.h"
 #include "profile/shared_names.h"
@@ -28,8 +30,7 @@
 int main(int argc, char** argv) {
     using namespace zor;
     // A second monitor in this session ends at once, silently.
-    SingleInstanceLock lock(QString::fromUtf8(kMonitorWindowClass.data(),
-                                              static_cast<qsizetype>(kMonitorWindowClass.size())));
+    SingleInstanceLock lock(ToQString(kMonitorWindowClass));
     if (!lock.TryLock()) return 0;
 
     QApplication app(argc, argv);
@@ -42,8 +43,8 @@ int main(int argc, char** argv) {
         SystemClock clock;
         const std::filesystem::path programFolder = ProgramFolder();
         (void)ApplyStyleSheet(programFolder);
-        QApplication::setWindowIcon(QIcon(QString::fromStdString(
-            (programFolder / "images" / "0409" / "icons" / "zor.png").string())));
+        QApplication::setWindowIcon(
+            QIcon(QString::fromStdString(PictureFile(programFolder, "icons/zor.png").string())));
         const IniFile config = IniFile::Load(programFolder / "config.ini");
         TDM dm(TDMServices{store, folders, clock, config});
 

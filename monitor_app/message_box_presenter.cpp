@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "platform/qt/qt_text.h"
 #include "ui/translation.h"
 
 namespace zor {
@@ -13,9 +14,8 @@ void MessageBoxPresenter::ShowError(const std::string& caption, const std::strin
 }
 
 void MessageBoxPresenter::ShowMessage(std::string_view text) {
-    QMessageBox::information(
-        nullptr, QGuiApplication::applicationDisplayName(),
-        Translate(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+    QMessageBox::information(nullptr, QGuiApplication::applicationDisplayName(),
+                             Translate(ToQString(text)));
 }
 
 }  // namespace zor

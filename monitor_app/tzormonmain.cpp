@@ -9,8 +9,10 @@
 #include <QSystemTrayIcon>
 
 #include "monitor_app/monitor_form_language.h"
+#include "monitor_app/pictures.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/peer_channel.h"
+#include "platform/qt/qt_text.h"
 #include "profile/active_profile_id.h"
 #include "profile/shared_names.h"
 #include "ui/shown_text.h"
@@ -24,10 +26,6 @@ Q_LOGGING_CATEGORY(lcMonitor, "zor.monitor", QtWarningMsg)
 
 // The identifier of English in the monitor's own language data.
 constexpr const char* kMonitorEnglishId = "US";
-
-[[nodiscard]] QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 [[nodiscard]] std::string ConfigClass() {
     return std::string(kConfigWindowClass);
@@ -53,8 +51,7 @@ TZORMONMAIN::TZORMONMAIN(const MonitorServices& services)
     : QWidget(nullptr, Qt::FramelessWindowHint),
       s_(services),
       microphone_(services.soundServer, services.mixer, services.audioPresenter) {
-    setObjectName(QString::fromUtf8(kMonitorWindowClass.data(),
-                                    static_cast<qsizetype>(kMonitorWindowClass.size())));
+    setObjectName(ToQString(kMonitorWindowClass));
     uiHIDData1 = std::make_unique<TuiHIDData>(s_.hidBackend, s_.config, &s_.mainThread);
     uiHIDData1->FastOnData = false;
     uiHIDData1->OnData = [this](const std::string& deviceId, const std::string& devicePath,
@@ -78,7 +75,7 @@ TZORMONMAIN::TZORMONMAIN(const MonitorServices& services)
     BuildAboutWindow();
     BuildTray();
 
-    channel_ = std::make_unique<PeerChannel>(Q(kMonitorWindowClass));
+    channel_ = std::make_unique<PeerChannel>(ToQString(kMonitorWindowClass));
     channel_->SetMessageHandler(
         [this](std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
             return HandleMessage(msg, wParam, lParam);
@@ -97,7 +94,7 @@ TZORMONMAIN::~TZORMONMAIN() {
 }
 
 void TZORMONMAIN::FormCreate() {
-    const std::filesystem::path icon = s_.programFolder / "images" / "0409" / "icons" / "logo.ico";
+    const std::filesystem::path icon = PictureFile(s_.programFolder, "icons/logo.ico");
     std::error_code error;
     if (std::filesystem::exists(icon, error)) {
         TrayIcon1->setIcon(QIcon(QString::fromStdString(icon.string())));
@@ -184,8 +181,8 @@ void TZORMONMAIN::ApplyLanguageAndCaptions() {
         if (id.isEmpty()) id = QString::fromLatin1(kMonitorEnglishId);
         uiLanguage1->SetLang(id);
     }
-    TrayIcon1->setToolTip(Translate(Q(kTrayHint)));
-    QApplication::setApplicationDisplayName(Translate(Q(kMonitorTitle)));
+    TrayIcon1->setToolTip(Translate(ToQString(kTrayHint)));
+    QApplication::setApplicationDisplayName(Translate(ToQString(kMonitorTitle)));
     const QList<QAction*> items = MyPopupMenu->actions();
     const QString captions[] = {ZOR_TEXT("Config"), ZOR_TEXT("About"), ZOR_TEXT("Exit")};
     for (qsizetype i = 0; i < items.size() && i < 3; ++i) {

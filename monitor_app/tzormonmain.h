@@ -93,8 +93,6 @@ public:
     [[nodiscard]] QSystemTrayIcon& TrayIcon() const { return *TrayIcon1; }
     [[nodiscard]] QMenu& PopupMenu() const { return *MyPopupMenu; }
     [[nodiscard]] const QTimer& DeviceArrivalTimer() const { return TimerDeviceArrial; }
-    [[nodiscard]] TuiHIDData& HidData() { return *uiHIDData1; }
-    [[nodiscard]] TuiLanguage& Language() { return *uiLanguage1; }
     [[nodiscard]] bool Listening() const;
     [[nodiscard]] QString WebAddress() const;
 

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <chrono>
 
+#include "monitor_app/pictures.h"
 #include "monitor_app/tzormonmain.h"
 #include "ui/shown_text.h"
 #include "ui/translation.h"
@@ -30,7 +31,7 @@ constexpr std::chrono::milliseconds kAboutSettle{50};
 
 [[nodiscard]] QString PicturePath(const std::filesystem::path& programFolder,
                                   const char* relative) {
-    return QString::fromStdString((programFolder / "images" / "0409" / relative).string());
+    return QString::fromStdString(PictureFile(programFolder, relative).string());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "device/qt/tui_hid_event.h"
 #include "tests/device_qt/wait_for.h"
-#include "tests/support/child_process.h"
+#include "tests/support/sim_process.h"
 #include "tests/support/temp_env.h"
 
 namespace zor {
@@ -23,18 +23,7 @@ using namespace std::chrono_literals;
 constexpr auto kWait = 5000ms;
 constexpr auto kShortReconnect = 50ms;
 
-// A zorsim child process.
-class SimProcess : public zor::test::ChildProcess {
-public:
-    explicit SimProcess(const std::vector<std::string>& args) : ChildProcess(WithProgram(args)) {}
-
-private:
-    static std::vector<std::string> WithProgram(const std::vector<std::string>& args) {
-        std::vector<std::string> all{ZOR_ZORSIM_PATH};
-        all.insert(all.end(), args.begin(), args.end());
-        return all;
-    }
-};
+using test::SimProcess;
 
 int Ctl(const std::string& socket, const std::string& command) {
     SimProcess ctl({"ctl", "--socket", socket, command});

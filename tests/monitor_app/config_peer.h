@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/qt/peer_channel.h"
+#include "platform/qt/qt_text.h"
 #include "profile/shared_names.h"
 
 namespace zor::test {
@@ -23,9 +24,7 @@ public:
     // `react` runs after a message was recorded, inside the handler (so a send it makes is
     // nested in the monitor's send).
     explicit ConfigPeer(std::function<void(const Message&)> react = {})
-        : channel_(QString::fromUtf8(kConfigWindowClass.data(),
-                                     static_cast<qsizetype>(kConfigWindowClass.size()))),
-          react_(std::move(react)) {
+        : channel_(ToQString(kConfigWindowClass)), react_(std::move(react)) {
         channel_.SetMessageHandler([this](std::uint32_t m, std::uintptr_t w, std::intptr_t l) {
             received.push_back({m, w, l});
             if (react_) react_(received.back());

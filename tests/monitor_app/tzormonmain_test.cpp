@@ -20,6 +20,7 @@
 #include "platform/qt/peer_channel.h"
 #include "platform/qt/qt_main_thread_invoker.h"
 #include "platform/qt/qt_peer_messenger.h"
+#include "platform/qt/qt_text.h"
 #include "profile/function_table.h"
 #include "profile/shared_names.h"
 #include "tests/device_qt/wait_for.h"
@@ -37,10 +38,6 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 constexpr auto kWait = 5000ms;
-
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // No HID device at all: the form never finds the mouse.
 class NoDevices final : public IHidBackend {
@@ -124,7 +121,7 @@ TEST_F(MonitorFormTest, StartsHiddenWithTheTrayMenuAndListens) {
     TZORMONMAIN form(Services());
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(form.Listening());
-    EXPECT_TRUE(FindPeerWindow(Q(kMonitorWindowClass)));
+    EXPECT_TRUE(FindPeerWindow(ToQString(kMonitorWindowClass)));
     QStringList captions;
     QList<bool> visible;
     for (const QAction* action : form.PopupMenu().actions()) {
@@ -158,7 +155,8 @@ TEST_F(MonitorFormTest, LanguageChangedRetranslatesTheTrayTexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         StoreLanguage(c.stored);
-        const auto answer = SendPeerMessage(Q(kMonitorWindowClass), MSG_LANGUAGE_CHANGED, 7, 0);
+        const auto answer =
+            SendPeerMessage(ToQString(kMonitorWindowClass), MSG_LANGUAGE_CHANGED, 7, 0);
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(dm->FAllProfileSettingInfo.CurrentLanguage, c.stored);
         EXPECT_EQ(form.TrayIcon().toolTip(), QString::fromUtf8(c.hint));
@@ -186,7 +184,8 @@ TEST_F(MonitorFormTest, SettingsAppliedReloadsTheProfileStateAndWritesProfileId)
     ASSERT_NE(dm->FCurrentProfileInfo.ConfigInfo.ButtonFuncInfo[5].FunctionIndex, 28);
     store.WriteDword(RegRoot::CurrentUser, dm->RegistryKeyPath(), kProfileIDValueName, 1);
 
-    ASSERT_TRUE(SendPeerMessage(Q(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1, 3).has_value());
+    ASSERT_TRUE(
+        SendPeerMessage(ToQString(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1, 3).has_value());
     EXPECT_EQ(StoredProfileId(), 3U);
     EXPECT_EQ(dm->FProfileIndex, 2);
     EXPECT_EQ(dm->FCurrentProfileInfo.ConfigInfo.ButtonFuncInfo[5].FunctionIndex, 28);

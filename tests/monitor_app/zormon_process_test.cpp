@@ -20,6 +20,7 @@
 #include "platform/ini_file.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/peer_channel.h"
+#include "platform/qt/qt_text.h"
 #include "profile/function_table.h"
 #include "profile/shared_names.h"
 #include "profile/tdm.h"
@@ -51,10 +52,6 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
 }
 
 using test::Spin;
-
-QString Q(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 class ZormonProcess : public ::testing::Test {
 protected:
@@ -165,7 +162,7 @@ protected:
 TEST_F(ZormonProcess, SecondStartEndsSilently) {
     const auto second = StartMonitor();
     EXPECT_EQ(second->Wait(), 0);
-    EXPECT_TRUE(FindPeerWindow(Q(kMonitorWindowClass)));
+    EXPECT_TRUE(FindPeerWindow(ToQString(kMonitorWindowClass)));
     EXPECT_EQ(Dump("reader_opens"), 1);
     EXPECT_EQ(monitor_->Stop(), 0);  // the first one still runs and ends cleanly
 }
@@ -204,7 +201,7 @@ TEST_F(ZormonProcess, ProfileAndDpiSwitchesOnTheMouse) {
     std::optional<std::intptr_t> nestedAnswer;
     test::ConfigPeer peer([&nestedAnswer](const test::ConfigPeer::Message& m) {
         if (m.msg != MSG_SELECT_PROFILE) return;
-        nestedAnswer = SendPeerMessage(Q(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1,
+        nestedAnswer = SendPeerMessage(ToQString(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1,
                                        static_cast<std::intptr_t>(m.wParam));
     });
     ASSERT_TRUE(peer.listening);
@@ -230,7 +227,8 @@ TEST_F(ZormonProcess, ProfileAndDpiSwitchesOnTheMouse) {
 TEST_F(ZormonProcess, SettingsAppliedReloadsTheProfileAndWritesProfileId) {
     AssignMicMute(3);  // stored, but the monitor has not been told
     EXPECT_TRUE(SendAndExpectMute("report 07 08 00 00 00 00 00 00", "no"));
-    ASSERT_TRUE(SendPeerMessage(Q(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1, 3).has_value());
+    ASSERT_TRUE(
+        SendPeerMessage(ToQString(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1, 3).has_value());
     EXPECT_EQ(StoredProfileId(), 3U);
     EXPECT_TRUE(SendAndExpectMute("report 07 08 00 00 00 00 00 00", "yes"));
 }

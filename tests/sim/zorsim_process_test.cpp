@@ -22,7 +22,7 @@
 #include "device/sim_wire.h"
 #include "sim/sim_descriptors.h"
 #include "sim/sim_server.h"
-#include "tests/support/child_process.h"
+#include "tests/support/sim_process.h"
 #include "tests/support/temp_env.h"
 
 namespace zor::sim {
@@ -31,18 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-// A zorsim child process.
-class SimProcess : public zor::test::ChildProcess {
-public:
-    explicit SimProcess(const std::vector<std::string>& args) : ChildProcess(WithProgram(args)) {}
-
-private:
-    static std::vector<std::string> WithProgram(const std::vector<std::string>& args) {
-        std::vector<std::string> all{ZOR_ZORSIM_PATH};
-        all.insert(all.end(), args.begin(), args.end());
-        return all;
-    }
-};
+using test::SimProcess;
 
 class Client {
 public:

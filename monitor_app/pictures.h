@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace zor {
+
+// A picture the monitor shows, below the program folder's pictures.
+[[nodiscard]] inline std::filesystem::path PictureFile(const std::filesystem::path& programFolder,
+                                                       std::string_view relative) {
+    return programFolder / "images" / "0409" / relative;
+}
+
+}  // namespace zor
