@@ -76,7 +76,7 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
 
     ApplyResult result;
     TransferLog log;
-    IFeatureReports& hid = s_.hid;
+    IFeatureReports& hid = transfers_ != nullptr ? *transfers_ : s_.hid;
     log.Note(SendWriteSessionCommand(hid, kSessionBegin));
     s_.host.StartProgress(reportRateChanged);
     try {
@@ -144,17 +144,27 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
     return result;
 }
 
-bool SelectProfile(TDM& dm, ISettingsStore& store, IFeatureReports& hid, IPeerMessenger& messenger,
-                   std::int32_t p, std::uint32_t& result) {
+bool SwitchAndStoreProfile(TDM& dm, std::int32_t p) {
     if (!dm.SwitchToProfile(p)) return false;
     dm.SaveBackAllProfileSettingInfo();
+    return true;
+}
+
+std::uint32_t AnnounceActiveProfile(TDM& dm, ISettingsStore& store, IFeatureReports& hid,
+                                    IPeerMessenger& messenger, std::int32_t p) {
     TransferLog log;
     log.Note(WriteDeviceByte(hid, static_cast<std::uint8_t>(p), kAddrActiveProfile));
     log.Note(SendUpdateCommand(hid, 1,
                                static_cast<std::uint8_t>(dm.FAllProfileSettingInfo.CurrentGame)));
     (void)WriteActiveProfileID(store, dm, p);
     messenger.SendPeerMessage(std::string(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1, p);
-    result = log.first;
+    return log.first;
+}
+
+bool SelectProfile(TDM& dm, ISettingsStore& store, IFeatureReports& hid, IPeerMessenger& messenger,
+                   std::int32_t p, std::uint32_t& result) {
+    if (!SwitchAndStoreProfile(dm, p)) return false;
+    result = AnnounceActiveProfile(dm, store, hid, messenger, p);
     return true;
 }
 

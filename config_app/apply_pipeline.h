@@ -81,11 +81,16 @@ public:
     };
     explicit ApplyPipeline(const Services& services) : s_(services) {}
 
+    // The device transfers go through `transfers` instead of the transport itself (the window
+    // runs them off its event loop); presence is still asked of the transport.
+    void SetTransfers(IFeatureReports& transfers) { transfers_ = &transfers; }
+
     [[nodiscard]] ApplyResult ApplySettings(const SystemMouseSettingsBlock& mouseSettings,
                                             bool reportRateChanged);
 
 private:
     Services s_;
+    IFeatureReports* transfers_ = nullptr;
 };
 
 // What a profile button does to the mouse and the monitor: switch, store the active profile,
@@ -93,5 +98,10 @@ private:
 // False when p is out of range. `result` gets the first failed transfer's code (0 when none).
 bool SelectProfile(TDM& dm, ISettingsStore& store, IFeatureReports& hid, IPeerMessenger& messenger,
                    std::int32_t p, std::uint32_t& result);
+// Its two halves, for the window, which refreshes its pages in between.
+bool SwitchAndStoreProfile(TDM& dm, std::int32_t p);
+// The first failed transfer's code, 0 when none.
+std::uint32_t AnnounceActiveProfile(TDM& dm, ISettingsStore& store, IFeatureReports& hid,
+                                    IPeerMessenger& messenger, std::int32_t p);
 
 }  // namespace zor

@@ -10,7 +10,7 @@
 #include "device/qt/arrival_sources.h"
 #include "monitor_app/message_box_presenter.h"
 #include "monitor_app/pictures.h"
-#include "monitor_app/shell.h"
+#include "ui/shell.h"
 #include "monitor_app/tzormonmain.h"
 #include "platform/audio/alsa_mixer.h"
 #include "platform/audio/pulse_backend.h"

@@ -13,7 +13,7 @@
 #include "device/tui_hid_data.h"
 #include "hook/message_presenter.h"
 #include "hook/tui_hook.h"
-#include "monitor_app/shell.h"
+#include "ui/shell.h"
 #include "platform/audio/microphone_mute.h"
 #include "platform/ini_file.h"
 #include "platform/main_thread_invoker.h"

@@ -1,142 +1,35 @@
 // The X11 backend against a private Xvfb: keys and buttons come from another client through
 // XTest, a third client's window holds the focus and shows what the desktop still receives.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/hookcore/hook_test_support.h"
+#include "tests/support/xvfb.h"
 
 // After every other header: Xlib's macros clash with names in them.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-extern char** environ;
-
 namespace zor::test {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kFirstDisplay = 64;
-constexpr int kDisplaysToTry = 100;
-constexpr auto kServerStartTimeout = 10s;
-
-std::filesystem::path FindOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string rest = path ? path : "";
-    while (!rest.empty()) {
-        const std::size_t colon = rest.find(':');
-        const std::filesystem::path candidate =
-            std::filesystem::path(rest.substr(0, colon)) / program;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-    }
-    return {};
-}
-
 struct DisplayCloser {
     void operator()(Display* display) const { XCloseDisplay(display); }
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
-
-// A private X server, ended with the object. It also ends when the test program dies: it
-// quits when its last client leaves, and this object holds one connection open.
-class Xvfb {
-public:
-    // Empty `error` and no server: Xvfb is not installed.
-    static std::unique_ptr<Xvfb> Start(std::string& error) {
-        const std::filesystem::path program = FindOnPath("Xvfb");
-        if (program.empty()) return nullptr;
-        for (int number = kFirstDisplay; number < kFirstDisplay + kDisplaysToTry; ++number) {
-            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            if (std::filesystem::exists(lock) || std::filesystem::exists(socket)) continue;
-            auto server = std::unique_ptr<Xvfb>(new Xvfb(":" + std::to_string(number)));
-            if (!server->Spawn(program)) {
-                error = "cannot start " + program.string();
-                return nullptr;
-            }
-            if (server->WaitReady(socket, lock)) return server;
-        }
-        error = "no free display number for Xvfb";
-        return nullptr;
-    }
-
-    ~Xvfb() {
-        keeper_.reset();
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
-
-    [[nodiscard]] const std::string& Name() const { return name_; }
-
-private:
-    explicit Xvfb(std::string name) : name_(std::move(name)) {}
-
-    bool Spawn(const std::filesystem::path& program) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        // Output goes nowhere, so no pipe of the test runner stays open in the server.
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        std::string programText = program.string();
-        std::string nolisten = "-nolisten";
-        std::string tcp = "tcp";
-        std::string terminate = "-terminate";
-        std::vector<char*> argv{programText.data(), name_.data(),     nolisten.data(),
-                                tcp.data(),         terminate.data(), nullptr};
-        const int result =
-            posix_spawn(&pid_, programText.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (result != 0) pid_ = 0;
-        return result == 0;
-    }
-
-    // False when the number went to another server meanwhile: the lock file names the owner.
-    bool WaitReady(const std::string& socket, const std::string& lock) {
-        const auto deadline = std::chrono::steady_clock::now() + kServerStartTimeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = 0;
-                return false;
-            }
-            long owner = 0;
-            std::ifstream(lock) >> owner;
-            if (owner != 0 && owner != pid_) return false;
-            if (owner == pid_ && std::filesystem::exists(socket)) {
-                keeper_.reset(XOpenDisplay(name_.c_str()));
-                if (keeper_) return true;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
-    }
-
-    std::string name_;
-    pid_t pid_ = 0;
-    DisplayPtr keeper_;
-};
 
 struct Received {
     int type;

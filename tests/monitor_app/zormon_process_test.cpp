@@ -198,16 +198,26 @@ TEST_F(ZormonProcess, ProfileAndDpiSwitchesOnTheMouse) {
 
     // As the configuration program does after selecting the profile, tell the monitor to
     // reload while the monitor's own send still waits.
+    // The first switch's send may still be trying to reach a configuration window when the
+    // peer starts listening; its select of profile 2 may arrive and is no part of this check.
     std::optional<std::intptr_t> nestedAnswer;
     test::ConfigPeer peer([&nestedAnswer](const test::ConfigPeer::Message& m) {
-        if (m.msg != MSG_SELECT_PROFILE) return;
+        if (m.msg != MSG_SELECT_PROFILE || m.wParam != 4) return;
         nestedAnswer = SendPeerMessage(ToQString(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1,
                                        static_cast<std::intptr_t>(m.wParam));
     });
     ASSERT_TRUE(peer.listening);
     const long transfers = Dump("transfer_count");
     Ctl("report 08 01 04 00 00 00 00 00");
-    ASSERT_TRUE(WaitFor([&] { return !peer.received.empty(); }));
+    const auto isEarlierSwitch = [](const test::ConfigPeer::Message& m) {
+        return m.msg == MSG_SELECT_PROFILE && m.wParam == 2;
+    };
+    ASSERT_TRUE(WaitFor([&] {
+        return std::any_of(peer.received.begin(), peer.received.end(),
+                           [](const auto& m) { return m.wParam == 4; });
+    }));
+    std::erase_if(peer.received, isEarlierSwitch);
+    ASSERT_FALSE(peer.received.empty());
     EXPECT_EQ(peer.received[0].msg, MSG_SELECT_PROFILE);
     EXPECT_EQ(peer.received[0].wParam, 4U);
     EXPECT_TRUE(nestedAnswer.has_value());  // the monitor answered while waiting
@@ -215,8 +225,12 @@ TEST_F(ZormonProcess, ProfileAndDpiSwitchesOnTheMouse) {
 
     Ctl("report 08 01 05 00 00 00 00 00");  // no sixth profile
     Ctl("report 08 02 03 00 00 00 00 00");
-    ASSERT_TRUE(WaitFor([&] { return peer.received.size() >= 2; }));
+    ASSERT_TRUE(WaitFor([&] {
+        std::erase_if(peer.received, isEarlierSwitch);
+        return peer.received.size() >= 2;
+    }));
     Spin(kSettle);
+    std::erase_if(peer.received, isEarlierSwitch);
     ASSERT_EQ(peer.received.size(), 2U);
     EXPECT_EQ(peer.received[1].msg, MSG_DPI_LEVEL_CHANGED);
     EXPECT_EQ(peer.received[1].wParam, 3U);

@@ -1,4 +1,4 @@
-#include "monitor_app/shell.h"
+#include "ui/shell.h"
 
 #include <QDesktopServices>
 #include <QProcess>

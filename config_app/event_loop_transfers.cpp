@@ -1,0 +1,85 @@
+#include "config_app/event_loop_transfers.h"
+
+#include <QEventLoop>
+#include <QMetaObject>
+
+#include "device/win_error.h"
+
+namespace zor {
+
+struct EventLoopTransfers::Call {
+    std::function<std::uint32_t()> work;
+    std::uint32_t result = 0;
+    bool done = false;  // written and read on the UI thread only
+    QEventLoop* loop = nullptr;
+};
+
+EventLoopTransfers::EventLoopTransfers(IFeatureReports& target)
+    : target_(target), worker_([this](const std::stop_token& stop) { WorkerLoop(stop); }) {}
+
+EventLoopTransfers::~EventLoopTransfers() {
+    worker_.request_stop();
+    wake_.notify_all();
+}
+
+std::uint32_t EventLoopTransfers::HidFindAndSetFeatureReport(THIDDataParam& request) {
+    return Run([this, &request] { return target_.HidFindAndSetFeatureReport(request); });
+}
+
+std::uint32_t EventLoopTransfers::HidFindAndGetFeatureReport(THIDDataParam& request) {
+    return Run([this, &request] { return target_.HidFindAndGetFeatureReport(request); });
+}
+
+int EventLoopTransfers::Pending() const {
+    const std::scoped_lock lock(mutex_);
+    return pending_;
+}
+
+std::uint32_t EventLoopTransfers::Run(std::function<std::uint32_t()> work) {
+    auto call = std::make_shared<Call>();
+    call->work = std::move(work);
+    QEventLoop loop;
+    call->loop = &loop;
+    {
+        const std::scoped_lock lock(mutex_);
+        queue_.push_back(call);
+        ++pending_;
+    }
+    wake_.notify_one();
+    // The completion is queued to this thread, so it cannot arrive before the loop runs.
+    while (!call->done) loop.exec();
+    call->loop = nullptr;
+    return call->result;
+}
+
+void EventLoopTransfers::WorkerLoop(const std::stop_token& stop) {
+    while (true) {
+        std::shared_ptr<Call> call;
+        {
+            std::unique_lock lock(mutex_);
+            if (!wake_.wait(lock, stop, [this] { return !queue_.empty(); })) return;
+            call = queue_.front();
+            queue_.pop_front();
+        }
+        std::uint32_t result = 0;
+        try {
+            result = call->work();
+        } catch (...) {
+            result = kErrorGenFailure;
+        }
+        {
+            const std::scoped_lock lock(mutex_);
+            --pending_;
+        }
+        QMetaObject::invokeMethod(
+            &notifier_,
+            [call, result] {
+                call->result = result;
+                call->done = true;
+                if (call->loop != nullptr) call->loop->quit();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+}  // namespace zor

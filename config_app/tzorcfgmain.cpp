@@ -1,0 +1,381 @@
+#include "config_app/tzorcfgmain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QWindow>
+#include <exception>
+
+#include "config_app/painted_controls.h"
+#include "macro/default_macro_set.h"
+#include "platform/peer_messages.h"
+#include "platform/qt/peer_channel.h"
+#include "platform/qt/qt_text.h"
+#include "profile/shared_names.h"
+#include "profile/wide_text.h"
+#include "ui/image_database.h"
+#include "ui/shown_text.h"
+#include "ui/translation.h"
+
+namespace zor {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcConfig, "zor.config", QtWarningMsg)
+
+constexpr const char* kEnglishId = "0409";
+constexpr std::chrono::milliseconds kFastTicks{100};
+constexpr std::chrono::milliseconds kSlowTicks{200};
+
+[[nodiscard]] std::string MonitorClass() {
+    return std::string(kMonitorWindowClass);
+}
+
+}  // namespace
+
+class TZORCFGMAIN::ApplyHost final : public IApplyHost {
+public:
+    explicit ApplyHost(TZORCFGMAIN& window) : w_(window) {}
+
+    void ShowMessageDialog(const std::string& title, const std::string& text) override {
+        if (!w_.dialogs_) return;
+        w_.dialogs_->ShowMessageDialog(Translate(QString::fromStdString(title)),
+                                       Translate(QString::fromStdString(text)));
+    }
+
+    void StartProgress(bool slowTicks) override {
+        w_.TimerProcess.stop();
+        w_.TimerProcess.setInterval(slowTicks ? kSlowTicks : kFastTicks);
+        w_.TimerProcess.start();
+        w_.ProgressBarTime->setVisible(true);
+    }
+
+private:
+    TZORCFGMAIN& w_;
+};
+
+TZORCFGMAIN::TZORCFGMAIN(const ConfigServices& services)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), s_(services) {
+    setObjectName(ToQString(kConfigWindowClass));
+    setFixedSize(kMainWidth, kMainHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    if (s_.makeDialogs) dialogs_ = s_.makeDialogs(this);
+    // The window only writes to the mouse; it never reads its input reports.
+    uiHIDData1 = std::make_unique<TuiHIDData>(s_.hidBackend, s_.config, nullptr);
+    uiHIDData1->SetUsageAndPage(s_.dm.FUsageAndPage);
+    transfers_ = std::make_unique<EventLoopTransfers>(*uiHIDData1);
+    applyHost_ = std::make_unique<ApplyHost>(*this);
+    uiLanguage1 = std::make_unique<TuiLanguage>(this, s_.programFolder / "ui.local");
+
+    TimerProcess.setInterval(100);
+    Timer2.setInterval(500);
+    connect(&TimerProcess, &QTimer::timeout, this,
+            [this] { RunGuarded("progress", [this] { TimerProcessTimer(); }); });
+    connect(&Timer2, &QTimer::timeout, this,
+            [this] { RunGuarded("close", [this] { Timer2Timer(); }); });
+
+    BuildFrame();
+    BuildFunctionMenu();
+    BuildCommands();
+
+    channel_ = std::make_unique<PeerChannel>(ToQString(kConfigWindowClass));
+    channel_->SetMessageHandler(
+        [this](std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
+            std::intptr_t answer = 0;
+            RunGuarded("message", [&] { answer = HandleMessage(msg, wParam, lParam); });
+            return answer;
+        });
+    channel_->SetActivateHandler([this] {
+        if (isMinimized()) showNormal();
+        raise();
+        activateWindow();
+    });
+    if (!channel_->Listen()) qCWarning(lcConfig) << "cannot listen as" << channel_->ClassName();
+
+    uiHIDEvent1 = std::make_unique<TuiHIDEvent>(
+        s_.makeArrivalSource ? s_.makeArrivalSource() : nullptr, s_.hidEventOptions);
+    uiHIDEvent1->SetOnDeviceArrival([this](TuiHIDEvent&) { BtnApply->setEnabled(true); });
+
+    FormCreate();
+}
+
+TZORCFGMAIN::~TZORCFGMAIN() {
+    TimerProcess.stop();
+    Timer2.stop();
+    UIMENUEX1.CloseMenu();
+    uiHIDEvent1.reset();
+    channel_.reset();
+}
+
+bool TZORCFGMAIN::Listening() const {
+    return channel_ && channel_->IsListening();
+}
+
+void TZORCFGMAIN::RunGuarded(const char* what, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        qCWarning(lcConfig) << what << "failed:" << error.what();
+        ReportFailure(QString::fromUtf8(error.what()));
+    } catch (...) {
+        qCWarning(lcConfig) << what << "failed";
+        ReportFailure(QStringLiteral("unknown error"));
+    }
+}
+
+void TZORCFGMAIN::ReportFailure(const QString& what) {
+    // The same failure (a full disk, a vanished folder) is told once, not on every edit.
+    if (what == failureShown_ || !dialogs_) return;
+    failureShown_ = what;
+    dialogs_->ShowMessageDialog(Translate(QStringLiteral(ZOR_TEXT("WARNING"))), what);
+}
+
+void TZORCFGMAIN::FormCreate() {
+    LoadSkin();
+    FMacroSetClass = std::make_unique<TuiMacroSetClass>();
+    try {
+        OpenDefaultMacroSet(*FMacroSetClass, s_.dm);
+    } catch (const std::exception& error) {
+        // An unreadable database or Documents folder still lets the user edit the profiles.
+        qCWarning(lcConfig) << "macro database:" << error.what();
+        if (!FMacroSetClass->MacroSetExist(kDefaultMacroSetName)) {
+            FMacroSetClass->CreateNewMacroSet(kDefaultMacroSetName);
+        }
+        FMacroSetClass->SwitchToMacroSet(kDefaultMacroSetName);
+    }
+    FCurrentMacro = 0;
+    testListCentred_ = false;
+    SelectTab(0);
+    CopyMirrorsFromProfile();
+
+    PopBoxLanguage->blockSignals(true);
+    PopBoxLanguage->clear();
+    for (int i = 0; i < uiLanguage1->LanguageCount(); ++i) {
+        PopBoxLanguage->addItem(
+            TuiLanguage::GetLanguageLongNameByShortID(uiLanguage1->GetLanguageShortIDByIndex(i)));
+    }
+    ApplyLanguageResources();
+    PopBoxLanguage->setCurrentIndex(s_.dm.FAllProfileSettingInfo.CurrentLanguage);
+    PopBoxLanguage->blockSignals(false);
+
+    const TProfileSettingItem& item =
+        s_.dm.FProfileSettingGroup.ProfileSettingList[static_cast<std::size_t>(
+            TDM::IsProfileIndexInRange(s_.dm.FProfileIndex) ? s_.dm.FProfileIndex : 0)];
+    FProfilePath = ReadWideTextUtf8(item.FilePath);
+    FMacroPath = ReadWideTextUtf8(item.MacroPath);
+
+    RebuildMacroMenu();
+    SetData();
+    settingsChanged_ = false;
+    reportRateChanged_ = false;
+    FNoLogoOptionHideLogo = s_.config.ReadInteger("OtherConfig", "NOLOGO", 0);
+    ShowFrontView(true);
+}
+
+void TZORCFGMAIN::LoadSkin() {
+    const std::filesystem::path icon = s_.programFolder / "images" / "0409" / "icons" / "logo.ico";
+    std::error_code error;
+    if (std::filesystem::exists(icon, error)) {
+        QApplication::setWindowIcon(QIcon(QString::fromStdString(icon.string())));
+    }
+    TImageDataBase& images = ImageDataBase();
+    const auto picture = [&images](const char* name, const char* group) {
+        QPixmap pixmap;
+        images.AssignIMAGE(pixmap, QString::fromLatin1(name), QString::fromLatin1(group));
+        return pixmap;
+    };
+    const auto states = [&picture](PictureButton* button, const char* prefix, const char* group) {
+        if (button == nullptr) return;
+        const QString base = QString::fromLatin1(prefix);
+        button->SetPictures(picture((base + "-1.png").toLatin1().constData(), group),
+                            picture((base + "-2.png").toLatin1().constData(), group),
+                            picture((base + "-3.png").toLatin1().constData(), group));
+    };
+    for (PictureButton* tab : tabButtons_) states(tab, "tabbutton", "buttons");
+    for (PictureButton* profile : profileButtons_) states(profile, "ProfileButton", "Buttons");
+    states(BTNFrontView, "ProfileButton", "Buttons");
+    states(BTNSIDEVIEW, "ProfileButton", "Buttons");
+    for (PictureButton* control : buttonControls_) states(control, "ButtonAssign", "Buttons");
+    for (PictureButton* button : {BtnOK, BtnCancel, BtnApply, BtnRestor, BtnRestoreall, BtnLoad,
+                                  BtnSave, ComboColorSelect}) {
+        states(button, "ok", "buttons");
+    }
+    states(BTNMIN, "min", "buttons");
+    states(BtnClose, "Close", "buttons");
+    frontPicture_->setPixmap(picture("mouse-layout-front.png", "background"));
+    sidePicture_->setPixmap(picture("mouse-layout-Side.png", "background"));
+    colourPicture_->setPixmap(picture("mouse-layout-Color.png", "background"));
+    update();
+}
+
+void TZORCFGMAIN::ApplyLanguageResources() {
+    const int stored = s_.dm.FAllProfileSettingInfo.CurrentLanguage;
+    if (uiLanguage1->GetLanguageIndexByShortID(uiLanguage1->Lang()) != stored) {
+        const QString id = uiLanguage1->GetLanguageShortIDByIndex(stored);
+        if (!id.isEmpty()) uiLanguage1->SetLang(id);
+    }
+    const QString id = uiLanguage1->Lang().isEmpty() ? QString::fromLatin1(kEnglishId)
+                                                     : uiLanguage1->Lang();
+    const std::filesystem::path images = s_.programFolder / "images";
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::is_directory(images / id.toStdString(), error) ? images / id.toStdString()
+                                                                        : images / kEnglishId;
+    ImageDataBase().SetImageBasePath(QString::fromStdString(folder.string()));
+    for (DpiControls& level : dpi_) {
+        SetTranslatedText(level.xAxis, "text", QStringLiteral(ZOR_TEXT("X-AXIS")));
+        SetTranslatedText(level.yAxis, "text", QStringLiteral(ZOR_TEXT("Y-AXIS")));
+    }
+    const QString title = Translate(ToQString(kConfigTitle));
+    QApplication::setApplicationDisplayName(title);
+    setWindowTitle(title);
+    setAccessibleName(title);
+    LabelTitle->setText(title);
+}
+
+void TZORCFGMAIN::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    RunGuarded("show", [this] { FormShow(); });
+}
+
+void TZORCFGMAIN::FormShow() {
+    reportRateChanged_ = false;
+    const std::string monitor = MonitorClass();
+    if (s_.messenger.FindPeerWindow(monitor)) {
+        (void)s_.messenger.ActivatePeer(monitor);
+    } else {
+        // By its full path in our folder, never through PATH; a missing program is not reported.
+        (void)s_.shell.StartProgram(s_.programFolder / std::string(kMonitorExecutable),
+                                    s_.programFolder);
+    }
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() > 1) move(screens.first()->geometry().left(), y());
+}
+
+void TZORCFGMAIN::closeEvent(QCloseEvent* event) {
+    // The apply in progress finishes first; its end closes the window.
+    if (applying_) {
+        closeAfterApply_ = true;
+        event->ignore();
+        return;
+    }
+    if (!closing_) {
+        RunGuarded("close", [this] { ConfirmSaveOnClose(); });
+    }
+    closing_ = false;
+    UIMENUEX1.CloseMenu();
+    event->accept();
+    QApplication::quit();
+}
+
+std::intptr_t TZORCFGMAIN::HandleMessage(std::uint32_t msg, std::uintptr_t wParam,
+                                         std::intptr_t) {
+    switch (msg) {
+        case MSG_CLOSE_CONFIG:
+            // The monitor's Exit ends the program without a question; nothing is saved.
+            closing_ = true;
+            if (applying_) {
+                closeAfterApply_ = true;
+            } else {
+                close();
+            }
+            break;
+        case MSG_SELECT_PROFILE:
+            if (wParam < static_cast<std::uintptr_t>(kProfileCount)) {
+                if (applying_) {
+                    selectAfterApply_ = static_cast<int>(wParam);
+                } else {
+                    SelectProfile(static_cast<int>(wParam));
+                }
+            }
+            break;
+        case MSG_DPI_LEVEL_CHANGED:
+            s_.dm.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = static_cast<std::int32_t>(wParam);
+            RefreshLevelRadios();
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+void TZORCFGMAIN::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QPixmap background;
+    ImageDataBase().AssignIMAGE(background, QStringLiteral("cfgMainback.png"),
+                                QStringLiteral("background"));
+    if (background.isNull()) {
+        painter.fillRect(rect(), QColor(0x15, 0x1a, 0x20));
+    } else {
+        painter.drawPixmap(rect(), background);
+    }
+}
+
+// The frameless window moves when its background or title is dragged: the window manager's
+// move where there is one, else by hand.
+void TZORCFGMAIN::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    if (windowHandle() != nullptr && windowHandle()->startSystemMove()) return;
+    dragOrigin_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void TZORCFGMAIN::mouseMoveEvent(QMouseEvent* event) {
+    if (dragOrigin_ && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - *dragOrigin_);
+    }
+}
+
+void TZORCFGMAIN::mouseReleaseEvent(QMouseEvent* event) {
+    dragOrigin_.reset();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TZORCFGMAIN::CopyMirrorsFromProfile() {
+    systemMouseSettings_ = SystemMouseSettingsOf(s_.dm.FCurrentProfileInfo);
+    led_ = s_.dm.FCurrentProfileInfo.ConfigInfo.LEDConfig;
+}
+
+void TZORCFGMAIN::Edited() {
+    s_.dm.SaveBackToCurrentProfileInfo();
+    settingsChanged_ = true;
+}
+
+void TZORCFGMAIN::BuildCommands() {
+    const auto add = [this](const char* name, void (TZORCFGMAIN::*refresh)()) {
+        TuiCommand& command = uiCommandSetting1.Commands.Add(QString::fromLatin1(name));
+        command.OnExecute = [this, refresh](TuiGetSet, void*, std::uint32_t) { (this->*refresh)(); };
+    };
+    add("SetButton", &TZORCFGMAIN::SetButtonCommand);
+    add("SetCPI", &TZORCFGMAIN::SetCPICommand);
+    add("SetMouseParam", &TZORCFGMAIN::SetMouseParamCommand);
+    add("SetProfileBtn", &TZORCFGMAIN::SetProfileBtnCommand);
+    add("SetReport", &TZORCFGMAIN::SetReportCommand);
+    add("SetLED", &TZORCFGMAIN::SetLEDCommand);
+}
+
+void TZORCFGMAIN::SetData() {
+    // The handlers of the controls must not take the refresh for user edits.
+    refreshing_ = true;
+    try {
+        (void)uiCommandSetting1.SetData(nullptr, 0);
+    } catch (...) {
+        refreshing_ = false;
+        throw;
+    }
+    refreshing_ = false;
+}
+
+void TZORCFGMAIN::SetProfileBtnCommand() {
+    for (int p = 0; p < kProfileCount; ++p) {
+        profileButtons_[static_cast<std::size_t>(p)]->setChecked(p == s_.dm.FProfileIndex);
+    }
+}
+
+}  // namespace zor

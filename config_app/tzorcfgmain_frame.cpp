@@ -1,0 +1,435 @@
+// The frame of the main window: title, boxes, tabs, profile buttons, RESTORE .. CANCEL, the
+// language box and the help button.
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPropertyAnimation>
+#include <QRandomGenerator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QUrl>
+#include <cstring>
+#include <fstream>
+
+#include "config_app/painted_controls.h"
+#include "config_app/tzorcfgmain.h"
+#include "device/device_commands.h"
+#include "device/device_sequences.h"
+#include "platform/peer_messages.h"
+#include "platform/qt/qt_text.h"
+#include "profile/shared_names.h"
+#include "ui/shown_text.h"
+#include "ui/translation.h"
+
+namespace zor {
+
+namespace {
+
+constexpr int kTitleBarHeight = 44;
+constexpr int kBoxSize = 28;
+constexpr int kTabWidth = 160;
+constexpr int kTabHeight = 40;
+constexpr int kPanelLeft = 340;
+constexpr int kPanelTop = 96;
+constexpr int kPanelWidth = 640;
+constexpr int kPanelHeight = 504;
+constexpr int kLeftColumn = 40;
+constexpr int kLeftWidth = 260;
+constexpr int kProfileTop = 112;
+constexpr int kProfileHeight = 36;
+constexpr int kProfileStep = 46;
+constexpr int kToolWidth = 125;
+constexpr int kToolHeight = 34;
+constexpr int kBottomTop = 604;
+constexpr int kBottomWidth = 110;
+constexpr int kBottomHeight = 32;
+constexpr int kFloatDistance = 12;
+constexpr int kFloatMs = 900;
+
+[[nodiscard]] QString Tr(const char* english) {
+    return Translate(QString::fromUtf8(english));
+}
+
+[[nodiscard]] std::string MonitorClass() {
+    return std::string(kMonitorWindowClass);
+}
+
+// Whether a file can be made in `folder`: a probe of a name nobody uses, removed at once.
+[[nodiscard]] bool FolderWritable(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path probe =
+        folder / ("tmp" + std::to_string(QRandomGenerator::global()->generate64()));
+    if (!std::filesystem::create_directory(probe, error)) return false;
+    std::filesystem::remove(probe, error);
+    return true;
+}
+
+}  // namespace
+
+void TZORCFGMAIN::BuildFrame() {
+    LabelTitle = new QLabel(this);
+    LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
+    LabelTitle->setGeometry(44, 8, 500, kBoxSize);
+    QFont titleFont = LabelTitle->font();
+    titleFont.setBold(true);
+    titleFont.setPointSize(12);
+    LabelTitle->setFont(titleFont);
+    LabelTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    BTNMIN = new PictureButton(QString(), this);
+    BTNMIN->setObjectName(QStringLiteral("BTNMIN"));
+    BTNMIN->setGeometry(kMainWidth - 80, 8, kBoxSize, kBoxSize);
+    SetTranslatedText(BTNMIN, "accessibleName", QStringLiteral(ZOR_TEXT("MINIMISE")));
+    connect(BTNMIN, &QAbstractButton::clicked, this, [this] { showMinimized(); });
+    BtnClose = new PictureButton(QString(), this);
+    BtnClose->setObjectName(QStringLiteral("BtnClose"));
+    BtnClose->setGeometry(kMainWidth - 44, 8, kBoxSize, kBoxSize);
+    SetTranslatedText(BtnClose, "accessibleName", QStringLiteral(ZOR_TEXT("CLOSE")));
+    connect(BtnClose, &QAbstractButton::clicked, this, [this] { close(); });
+
+    const char* tabs[] = {ZOR_TEXT("GENERAL"), ZOR_TEXT("DPI"), ZOR_TEXT("LIGHT"),
+                          ZOR_TEXT("INFO")};
+    const char* tabNames[] = {"BtnMainConfig", "BtnCPI", "BtnColor", "BtnUpdate"};
+    for (int i = 0; i < 4; ++i) {
+        auto* tab = new PictureButton(QString(), this);
+        tab->setObjectName(QString::fromLatin1(tabNames[i]));
+        SetTranslatedText(tab, "text", QString::fromUtf8(tabs[i]));
+        tab->setCheckable(true);
+        tab->setGeometry(kPanelLeft + i * kTabWidth, kTitleBarHeight + 8, kTabWidth, kTabHeight);
+        connect(tab, &QAbstractButton::clicked, this,
+                [this, i] { RunGuarded("tab", [this, i] { SelectTab(i); }); });
+        tabButtons_[static_cast<std::size_t>(i)] = tab;
+    }
+
+    TabControlMain = new QStackedWidget(this);
+    TabControlMain->setObjectName(QStringLiteral("TabControlMain"));
+    TabControlMain->setGeometry(kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight);
+    TabControlMain->setAttribute(Qt::WA_TranslucentBackground);
+    TabControlMain->setStyleSheet(QStringLiteral("QStackedWidget { background: transparent; }"));
+    for (int i = 0; i < 4; ++i) {
+        auto* page = new QWidget(TabControlMain);
+        page->setAttribute(Qt::WA_TranslucentBackground);
+        page->setStyleSheet(QStringLiteral("background: transparent;"));
+        TabControlMain->addWidget(page);
+    }
+    BuildGeneralPage(TabControlMain->widget(0));
+    BuildDpiPage(TabControlMain->widget(1));
+    BuildLightPage(TabControlMain->widget(2));
+    BuildInfoPage(TabControlMain->widget(3));
+
+    QFont profileFont(QStringLiteral("Futura Std Medium"));
+    profileFont.setBold(true);
+    profileFont.setItalic(true);
+    for (int p = 0; p < kProfileCount; ++p) {
+        auto* button =
+            new PictureButton(QStringLiteral("PROFILE%1").arg(p + 1), this);
+        button->setObjectName(QStringLiteral("BtnProfile%1").arg(p + 1));
+        SetTranslatedText(button, "text", QStringLiteral("PROFILE%1").arg(p + 1));
+        button->setCheckable(true);
+        button->setFont(profileFont);
+        button->setGeometry(kLeftColumn, kProfileTop + p * kProfileStep, kLeftWidth,
+                            kProfileHeight);
+        connect(button, &QAbstractButton::clicked, this, [this, p] {
+            RunGuarded("profile", [this, p] { SelectProfile(p); });
+            SetProfileBtnCommand();  // a click never leaves two pressed or none
+        });
+        profileButtons_[static_cast<std::size_t>(p)] = button;
+    }
+
+    const auto tool = [this](PictureButton*& button, const char* name, const char* caption,
+                             QRect geometry, void (TZORCFGMAIN::*handler)()) {
+        button = new PictureButton(QString(), this);
+        button->setObjectName(QString::fromLatin1(name));
+        SetTranslatedText(button, "text", QString::fromUtf8(caption));
+        button->setGeometry(geometry);
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler, name] { RunGuarded(name, [this, handler] { (this->*handler)(); }); });
+    };
+    const int toolTop = kProfileTop + kProfileCount * kProfileStep + 2;
+    const int toolRight = kLeftColumn + kLeftWidth - kToolWidth;
+    tool(BtnRestor, "BtnRestor", ZOR_TEXT("RESTORE"),
+         QRect(kLeftColumn, toolTop, kToolWidth, kToolHeight), &TZORCFGMAIN::BtnRestorClick);
+    tool(BtnRestoreall, "BtnRestoreall", ZOR_TEXT("RESET ALL"),
+         QRect(toolRight, toolTop, kToolWidth, kToolHeight), &TZORCFGMAIN::BtnRestoreallClick);
+    tool(BtnLoad, "BtnLoad", ZOR_TEXT("LOAD FILE"),
+         QRect(kLeftColumn, toolTop + 44, kToolWidth, kToolHeight), &TZORCFGMAIN::BtnLoadClick);
+    tool(BtnSave, "BtnSave", ZOR_TEXT("SAVE AS"),
+         QRect(toolRight, toolTop + 44, kToolWidth, kToolHeight), &TZORCFGMAIN::BtnSaveClick);
+    tool(BtnOK, "BtnOK", ZOR_TEXT("OK"),
+         QRect(kMainWidth - 380, kBottomTop, kBottomWidth, kBottomHeight),
+         &TZORCFGMAIN::BtnOKClick);
+    tool(BtnCancel, "BtnCancel", ZOR_TEXT("CANCEL"),
+         QRect(kMainWidth - 260, kBottomTop, kBottomWidth, kBottomHeight),
+         &TZORCFGMAIN::BtnCancelClick);
+    tool(BtnApply, "BtnApply", ZOR_TEXT("APPLY"),
+         QRect(kMainWidth - 140, kBottomTop, kBottomWidth, kBottomHeight),
+         &TZORCFGMAIN::BtnApplyClick);
+
+    ProgressBarTime = new QProgressBar(this);
+    ProgressBarTime->setObjectName(QStringLiteral("ProgressBarTime"));
+    ProgressBarTime->setRange(0, 100);
+    ProgressBarTime->setValue(0);
+    ProgressBarTime->setTextVisible(false);
+    ProgressBarTime->setGeometry(kPanelLeft, kBottomTop + 10, 250, 12);
+    ProgressBarTime->setVisible(false);
+
+    // Mouse test area of the GENERAL page, below the profile tools.
+    const int testTop = toolTop + 96;
+    ListBoxMouseTest = new QListWidget(this);
+    ListBoxMouseTest->setObjectName(QStringLiteral("ListBoxMouseTest"));
+    ListBoxMouseTest->setGeometry(kLeftColumn, testTop, 150, 600 - 12 - testTop);
+    SetTranslatedText(ListBoxMouseTest, "accessibleName", QStringLiteral(ZOR_TEXT("MOUSE TEST")));
+    for (int i = 1; i <= 40; ++i) {
+        ListBoxMouseTest->addItem(Translate(QStringLiteral(ZOR_TEXT("MOUSE TEST"))) +
+                                  QStringLiteral(" %1").arg(i));
+    }
+    ListBoxMouseTest->installEventFilter(this);
+    ListBoxMouseTest->viewport()->installEventFilter(this);
+    ImageTest = new QLabel(this);
+    ImageTest->setObjectName(QStringLiteral("ImageTest"));
+    ImageTest->setGeometry(kLeftColumn + 166, testTop + 16, 80, 80);
+    ImageTest->setScaledContents(true);
+    ImageTest->setPixmap(QApplication::windowIcon().pixmap(80, 80));
+    SetTranslatedText(ImageTest, "accessibleName", QStringLiteral(ZOR_TEXT("TEST PICTURE")));
+    ImageTest->installEventFilter(this);
+
+    PopBoxLanguage = new QComboBox(this);
+    PopBoxLanguage->setObjectName(QStringLiteral("PopBoxLanguage"));
+    PopBoxLanguage->setGeometry(kMainWidth - 300, 8, 160, kBoxSize);
+    PopBoxLanguage->setVisible(false);
+    PopBoxLanguage->installEventFilter(this);
+    connect(PopBoxLanguage, &QComboBox::currentIndexChanged, this, [this](int index) {
+        RunGuarded("language", [this, index] { PopBoxLanguageChange(index); });
+    });
+    BtnHelp = new PictureButton(QStringLiteral("?"), this);
+    BtnHelp->setObjectName(QStringLiteral("BtnHelp"));
+    BtnHelp->setGeometry(kMainWidth - 116, 8, kBoxSize, kBoxSize);
+    SetTranslatedText(BtnHelp, "accessibleName", QStringLiteral(ZOR_TEXT("HELP")));
+    BtnHelp->setVisible(false);
+    connect(BtnHelp, &QAbstractButton::clicked, this,
+            [this] { RunGuarded("help", [this] { BtnHelpClick(); }); });
+}
+
+bool TZORCFGMAIN::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ImageTest && event->type() == QEvent::MouseButtonDblClick) {
+        ImageTestDoubleClick();
+        return true;
+    }
+    if ((watched == ListBoxMouseTest || watched == ListBoxMouseTest->viewport()) &&
+        event->type() == QEvent::Paint && !testListCentred_) {
+        testListCentred_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                ListBoxMouseTest->scrollToItem(
+                    ListBoxMouseTest->item(ListBoxMouseTest->count() / 2),
+                    QAbstractItemView::PositionAtCenter);
+            },
+            Qt::QueuedConnection);
+    }
+    // Key presses in the language box change nothing.
+    if (watched == PopBoxLanguage && event->type() == QEvent::KeyPress) return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+int TZORCFGMAIN::CurrentTab() const {
+    return TabControlMain->currentIndex();
+}
+
+void TZORCFGMAIN::SelectTab(int tag) {
+    if (tag < 0 || tag >= TabControlMain->count()) return;
+    TabControlMain->setCurrentIndex(tag);
+    for (int i = 0; i < static_cast<int>(tabButtons_.size()); ++i) {
+        tabButtons_[static_cast<std::size_t>(i)]->setChecked(i == tag);
+    }
+    ListBoxMouseTest->setVisible(tag == 0);
+    ImageTest->setVisible(tag == 0);
+}
+
+void TZORCFGMAIN::ShowFrontView(bool front) {
+    frontPicture_->setVisible(front);
+    frontButtons_->setVisible(front);
+    sidePicture_->setVisible(!front);
+    sideList_->setVisible(!front);
+    sideUp_->setVisible(!front);
+    sideDown_->setVisible(!front);
+    BTNFrontView->setChecked(front);
+    BTNSIDEVIEW->setChecked(!front);
+}
+
+void TZORCFGMAIN::ScrollSideButtons(int delta) {
+    QScrollBar* bar = sideList_->verticalScrollBar();
+    bar->setValue(bar->value() + delta);
+}
+
+void TZORCFGMAIN::SelectProfile(int p) {
+    if (!TDM::IsProfileIndexInRange(p)) return;
+    if (applying_) {
+        selectAfterApply_ = p;
+        return;
+    }
+    if (!SwitchAndStoreProfile(s_.dm, p)) return;
+    CopyMirrorsFromProfile();
+    RebuildMacroMenu();
+    RefreshMacroAssignments();
+    SetData();
+    (void)AnnounceActiveProfile(s_.dm, s_.store, *transfers_, s_.messenger, p);
+}
+
+void TZORCFGMAIN::BtnRestorClick() {
+    if (dialogs_->ShowMessageDialog2(
+            Tr(ZOR_TEXT("RESET THIS PROFILE")),
+            Tr(ZOR_TEXT("ARE YOU SURE YOU WANT TO RESET THIS PROFILE ?")),
+            Tr(ZOR_TEXT("RESET THE CURRENT PROFILE BACK TO FACTORY SETTING."))) != kModalOk) {
+        return;
+    }
+    s_.dm.RestoreCurrentProfileInfoToDefault();
+    RebuildMacroMenu();
+    (void)WriteProfilePerformance(*transfers_, pump_, s_.dm.FCurrentProfileInfo,
+                                  s_.dm.FProfileIndex);
+    SetData();
+    settingsChanged_ = true;
+}
+
+void TZORCFGMAIN::BtnRestoreallClick() {
+    if (dialogs_->ShowMessageDialog2(
+            Tr(ZOR_TEXT("RESET ALL PROFILES")),
+            Tr(ZOR_TEXT("ARE YOU SURE YOU WANT TO RESET ALL PROFILES BACK TO FACTORY SETTINGS  ?")),
+            Tr(ZOR_TEXT("RESET THE CURRENT PROFILE BACK TO FACTORY SETTING."))) != kModalOk) {
+        return;
+    }
+    s_.dm.RestoreAllProfileInfoToDefault();
+    constexpr int kProfileAfterReset = 2;
+    SelectProfile(kProfileAfterReset);
+    SetProfileBtnCommand();
+    (void)WriteProfilePerformance(*transfers_, pump_, s_.dm.FCurrentProfileInfo,
+                                  s_.dm.FProfileIndex);
+}
+
+void TZORCFGMAIN::BtnLoadClick() {
+    const std::optional<std::filesystem::path> file =
+        s_.choosers.OpenProfileFile(this, QString::fromStdString(FProfilePath.string()));
+    if (!file) return;
+    // Only the version is looked at first; a short file is read as far as it goes.
+    auto record = std::make_unique<TMouseProfileInfo>();
+    std::memset(record.get(), 0, sizeof(TMouseProfileInfo));
+    {
+        std::ifstream in(*file, std::ios::binary);
+        if (!in) {
+            dialogs_->ShowMessageDialog(Tr(ZOR_TEXT("WARNING")),
+                                        Tr(ZOR_TEXT("GAMING MOUSE PROFILE VERSION INCORRECT!")));
+            return;
+        }
+        in.read(reinterpret_cast<char*>(record.get()), sizeof(TMouseProfileInfo));
+    }
+    if (record->ProfileHeader.FFileVersion != kProfileFileVersion) {
+        dialogs_->ShowMessageDialog(Tr(ZOR_TEXT("WARNING")),
+                                    Tr(ZOR_TEXT("GAMING MOUSE PROFILE VERSION INCORRECT!")));
+        return;
+    }
+    if (!s_.dm.LoadCurrentProfileInfoFromFile(file->string())) return;
+    s_.dm.SaveCurrentProfileInfoToRegistry();
+    s_.dm.SaveBackToProfileGroupSettingInfo();
+    s_.dm.SaveProfileGroupSettingInfoToRegistry();
+    CopyMirrorsFromProfile();
+    RefreshMacroAssignments();
+    RebuildMacroMenu();
+    SetData();
+}
+
+void TZORCFGMAIN::BtnSaveClick() {
+    std::optional<std::filesystem::path> file =
+        s_.choosers.SaveProfileFile(this, QString::fromStdString(FProfilePath.string()));
+    if (!file) return;
+    if (file->extension().empty()) file->replace_extension(".pfd");
+    if (!FolderWritable(file->parent_path())) {
+        dialogs_->ShowMessageDialog(
+            Tr(ZOR_TEXT("WARNING")),
+            Tr(ZOR_TEXT("No permission to save file!please change directory!")));
+        return;
+    }
+    if (!s_.dm.SaveCurrentProfileInfoToFile(file->string())) {
+        dialogs_->ShowMessageDialog(
+            Tr(ZOR_TEXT("WARNING")),
+            Tr(ZOR_TEXT("No permission to save file!please change directory!")));
+    }
+}
+
+void TZORCFGMAIN::BtnCancelClick() {
+    close();
+}
+
+bool TZORCFGMAIN::ConfirmSaveOnClose() {
+    if (!settingsChanged_) return true;
+    if (dialogs_->ShowMessageDialog(
+            Tr(ZOR_TEXT("WARNING")),
+            Tr(ZOR_TEXT("THE SETTINGS WAS CHANGED, SAVE THE CURRENT SETTING ANYWAY?"))) ==
+        kModalOk) {
+        s_.dm.SaveBackAllProfileSettingInfo();
+        s_.dm.SaveCurrentProfileInfoToRegistry();
+        s_.dm.SaveBackAllProfileInfo();
+        s_.dm.SaveBackAllProfileInfoToFile();
+    }
+    settingsChanged_ = false;
+    return true;
+}
+
+void TZORCFGMAIN::PopBoxLanguageChange(int index) {
+    if (index < 0 || index >= uiLanguage1->LanguageCount()) return;
+    const QString id = uiLanguage1->GetLanguageShortIDByIndex(index);
+    uiLanguage1->SetLang(id);
+    const bool chinese = id == QLatin1String("0804") || id == QLatin1String("0404");
+    UIMENUEX1.Parameters.ItemFont.setFamily(chinese ? QStringLiteral("黑体")
+                                                    : QStringLiteral("Verdana"));
+    s_.dm.FAllProfileSettingInfo.CurrentLanguage = static_cast<std::uint8_t>(index);
+    s_.dm.SaveBackAllProfileSettingInfo();
+    ApplyLanguageResources();
+    RebuildMacroMenu();
+    RefreshButtonLabels();
+    s_.messenger.SendPeerMessage(MonitorClass(), MSG_LANGUAGE_CHANGED,
+                                 static_cast<std::uintptr_t>(index), 0);
+    settingsChanged_ = true;
+}
+
+void TZORCFGMAIN::BtnHelpClick() {
+    const QString lang = uiLanguage1->Lang();
+    std::string name;
+    std::string fallback;
+    for (const auto& [key, value] : s_.dm.FHelpFiles) {
+        if (QString::fromStdString(key).compare(lang, Qt::CaseInsensitive) == 0) name = value;
+        if (key == "0409" && fallback.empty()) fallback = value;
+    }
+    if (name.empty()) name = fallback;
+    if (name.empty()) return;
+    // Only a file inside the program folder is opened.
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(s_.programFolder, error);
+    const std::filesystem::path file =
+        std::filesystem::weakly_canonical(s_.programFolder / name, error);
+    const auto [rootEnd, fileIt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+    if (rootEnd != root.end() || !std::filesystem::is_regular_file(file, error)) return;
+    (void)s_.shell.OpenAddress(QUrl::fromLocalFile(QString::fromStdString(file.string()))
+                                   .toString()
+                                   .toStdString());
+}
+
+void TZORCFGMAIN::LblWebsiteClick() {
+    (void)s_.shell.OpenAddress(lblwebsite->text().toStdString());
+}
+
+void TZORCFGMAIN::ImageTestDoubleClick() {
+    auto* animation = new QPropertyAnimation(ImageTest, "pos", ImageTest);
+    const QPoint start = ImageTest->pos();
+    animation->setDuration(kFloatMs);
+    animation->setStartValue(start);
+    animation->setKeyValueAt(0.5, start - QPoint(0, kFloatDistance));
+    animation->setEndValue(start);
+    animation->setEasingCurve(QEasingCurve::InOutSine);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+}  // namespace zor

@@ -1,0 +1,54 @@
+#include "platform/mouse_settings/system_mouse_settings.h"
+
+#include "platform/mouse_settings/app_mouse_settings.h"
+#include "platform/mouse_settings/gio_mouse_settings.h"
+#include "platform/mouse_settings/x11_mouse_settings.h"
+
+namespace zor {
+
+void SystemMouseSettings::Add(std::string name, std::unique_ptr<ISystemMouseSettings> backend) {
+    backends_.emplace_back(std::move(name), std::move(backend));
+}
+
+std::vector<std::string> SystemMouseSettings::BackendNames() const {
+    std::vector<std::string> names;
+    names.reserve(backends_.size());
+    for (const auto& backend : backends_) names.push_back(backend.first);
+    return names;
+}
+
+template <typename Call>
+void SystemMouseSettings::ForEach(Call call) {
+    for (auto& backend : backends_) {
+        try {
+            call(*backend.second);
+        } catch (...) {  // one failing backend must not keep the value from the others
+        }
+    }
+}
+
+void SystemMouseSettings::SetAcceleration(int threshold1, int threshold2, int level) {
+    ForEach([&](ISystemMouseSettings& b) { b.SetAcceleration(threshold1, threshold2, level); });
+}
+
+void SystemMouseSettings::SetPointerSpeed(int speed) {
+    ForEach([&](ISystemMouseSettings& b) { b.SetPointerSpeed(speed); });
+}
+
+void SystemMouseSettings::SetWheelScrollLines(int lines) {
+    ForEach([&](ISystemMouseSettings& b) { b.SetWheelScrollLines(lines); });
+}
+
+void SystemMouseSettings::SetDoubleClickTime(int milliseconds) {
+    ForEach([&](ISystemMouseSettings& b) { b.SetDoubleClickTime(milliseconds); });
+}
+
+std::unique_ptr<SystemMouseSettings> CreateSystemMouseSettings(IMainThreadInvoker& mainThread) {
+    auto settings = std::make_unique<SystemMouseSettings>();
+    if (auto gnome = GioMouseSettings::Create()) settings->Add("gnome", std::move(gnome));
+    if (auto x11 = X11MouseSettings::Create({})) settings->Add("x11", std::move(x11));
+    settings->Add("app", std::make_unique<AppMouseSettings>(mainThread));
+    return settings;
+}
+
+}  // namespace zor

@@ -1,0 +1,518 @@
+// The configuration window in this process against the virtual mouse's firmware, with the
+// dialogs, file choosers, desktop settings and the monitor played by the test.
+#include "config_app/tzorcfgmain.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTimer>
+#include <deque>
+#include <fstream>
+#include <mutex>
+
+#include "config_app/settings_rules.h"
+#include "device/device_commands.h"
+#include "device/device_encoders.h"
+#include "platform/peer_messages.h"
+#include "platform/qt/qt_main_thread_invoker.h"
+#include "profile/shared_names.h"
+#include "tests/config_app/firmware_backend.h"
+#include "tests/device_qt/wait_for.h"
+#include "tests/support/fixed_clock.h"
+#include "tests/support/memory_settings_store.h"
+#include "tests/support/temp_env.h"
+
+namespace zor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FixedClock;
+using test::FixedFolders;
+using test::MemorySettingsStore;
+using namespace std::chrono_literals;
+
+constexpr auto kWait = 10000ms;
+
+[[nodiscard]] bool WaitFor(const std::function<bool()>& condition) {
+    return test::WaitFor(condition, kWait);
+}
+
+class ScriptedDialogs final : public IConfigDialogs {
+public:
+    int ShowSingleKeyDialog(TSINGLEKEYINFO&) override { return Next("single key"); }
+    int ShowComboKeyDialog(TCOMBOKEYINFO&) override { return Next("combo key"); }
+    int ShowFireKeyDialog(TFIREKEYINFO&) override { return Next("fire key"); }
+    int ShowCreateMacroDialog(std::string&, const std::string&) override {
+        return Next("create macro");
+    }
+    int ShowMessageDialog(const QString& title, const QString& text) override {
+        return Next((title + ": " + text).toStdString());
+    }
+    int ShowMessageDialog2(const QString& title, const QString& text,
+                           const QString& text2) override {
+        return Next((title + ": " + text + " / " + text2).toStdString());
+    }
+
+    std::deque<int> answers;  // kModalOk when empty
+    std::vector<std::string> shown;
+
+private:
+    int Next(std::string what) {
+        shown.push_back(std::move(what));
+        if (answers.empty()) return kModalOk;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+class ScriptedChoosers final : public IConfigChoosers {
+public:
+    std::optional<fs::path> OpenProfileFile(QWidget*, const QString&) override { return open; }
+    std::optional<fs::path> SaveProfileFile(QWidget*, const QString&) override { return save; }
+    std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return colour; }
+    std::optional<fs::path> open;
+    std::optional<fs::path> save;
+    std::optional<QColor> colour;
+};
+
+// The desktop's pointer settings; the apply worker calls from its own thread.
+class RecordingDesktop final : public ISystemMouseSettings {
+public:
+    void SetAcceleration(int t1, int t2, int level) override { Note("accel", t1 * 100 + t2 * 10 + level); }
+    void SetPointerSpeed(int speed) override { Note("speed", speed); }
+    void SetWheelScrollLines(int lines) override { Note("wheel", lines); }
+    void SetDoubleClickTime(int ms) override { Note("double", ms); }
+    [[nodiscard]] std::optional<int> Last(const std::string& what) const {
+        const std::scoped_lock lock(mutex_);
+        for (auto it = calls_.rbegin(); it != calls_.rend(); ++it) {
+            if (it->first == what) return it->second;
+        }
+        return std::nullopt;
+    }
+
+private:
+    void Note(const std::string& what, int value) {
+        const std::scoped_lock lock(mutex_);
+        calls_.emplace_back(what, value);
+    }
+    mutable std::mutex mutex_;
+    std::vector<std::pair<std::string, int>> calls_;
+};
+
+class RecordingMessenger final : public IPeerMessenger {
+public:
+    struct Sent {
+        std::uint32_t msg;
+        std::uintptr_t wParam;
+        std::intptr_t lParam;
+    };
+    bool FindPeerWindow(const std::string&) override { return monitorRuns; }
+    std::optional<std::intptr_t> SendPeerMessage(const std::string&, std::uint32_t m,
+                                                 std::uintptr_t w, std::intptr_t l) override {
+        sent.push_back({m, w, l});
+        if (onSend) onSend();
+        return std::nullopt;
+    }
+    bool PostPeerMessage(const std::string&, std::uint32_t, std::uintptr_t,
+                         std::intptr_t) override {
+        return false;
+    }
+    bool ActivatePeer(const std::string&) override { return ++activations > 0; }
+    bool monitorRuns = false;
+    int activations = 0;
+    std::vector<Sent> sent;
+    std::function<void()> onSend;
+};
+
+class RecordingShell final : public IShell {
+public:
+    bool StartProgram(const fs::path& program, const fs::path&) override {
+        started.push_back(program);
+        return false;
+    }
+    bool OpenAddress(const std::string& address) override {
+        opened.push_back(address);
+        return true;
+    }
+    std::vector<fs::path> started;
+    std::vector<std::string> opened;
+};
+
+class ConfigWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { Open(); }
+    void TearDown() override { window.reset(); }
+
+    void Open() {
+        window.reset();
+        dm = std::make_unique<TDM>(TDMServices{store, folders, clock, config});
+        ConfigServices services{*dm,
+                                store,
+                                backend,
+                                config,
+                                mainThread,
+                                messenger,
+                                shell,
+                                desktop,
+                                choosers,
+                                clock,
+                                fs::path(ZOR_BIN_DIR),
+                                [this](QWidget*) { return std::make_unique<Forward>(dialogs); },
+                                {}};
+        window = std::make_unique<TZORCFGMAIN>(services);
+    }
+
+    template <typename T>
+    T* Find(const char* name) const {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void Click(const char* name) const { Find<QAbstractButton>(name)->click(); }
+    [[nodiscard]] TMOUSECONFIGINFO& Config() const { return dm->FCurrentProfileInfo.ConfigInfo; }
+    [[nodiscard]] std::uint8_t DeviceByte(std::uint32_t address) const {
+        return backend.firmware.Memory()[address];
+    }
+    [[nodiscard]] std::vector<std::string> Messages() const { return dialogs.shown; }
+
+    // The window owns its dialogs; they answer from the fixture's script.
+    class Forward final : public IConfigDialogs {
+    public:
+        explicit Forward(ScriptedDialogs& to) : to_(to) {}
+        int ShowSingleKeyDialog(TSINGLEKEYINFO& k) override { return to_.ShowSingleKeyDialog(k); }
+        int ShowComboKeyDialog(TCOMBOKEYINFO& c) override { return to_.ShowComboKeyDialog(c); }
+        int ShowFireKeyDialog(TFIREKEYINFO& f) override { return to_.ShowFireKeyDialog(f); }
+        int ShowCreateMacroDialog(std::string& n, const std::string& p) override {
+            return to_.ShowCreateMacroDialog(n, p);
+        }
+        int ShowMessageDialog(const QString& t, const QString& x) override {
+            return to_.ShowMessageDialog(t, x);
+        }
+        int ShowMessageDialog2(const QString& t, const QString& x, const QString& y) override {
+            return to_.ShowMessageDialog2(t, x, y);
+        }
+
+    private:
+        ScriptedDialogs& to_;
+    };
+
+    test::TempHome home;
+    test::TempDir dir;
+    MemorySettingsStore store;
+    FixedFolders folders{dir.Path() / "Documents", dir.Path() / "registry"};
+    FixedClock clock{std::chrono::system_clock::time_point{std::chrono::seconds(1772600767)}};
+    IniFile config = IniFile::Parse("");
+    test::FirmwareBackend backend;
+    QtMainThreadInvoker mainThread;
+    RecordingMessenger messenger;
+    RecordingShell shell;
+    RecordingDesktop desktop;
+    ScriptedChoosers choosers;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TZORCFGMAIN> window;
+};
+
+TEST_F(ConfigWindowTest, StartsOnGeneralWithTheCurrentProfileAndStartsTheMonitor) {
+    EXPECT_EQ(window->CurrentTab(), 0);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("GAMING MOUSE CONFIG"));
+    EXPECT_TRUE(window->Listening());
+    EXPECT_FALSE(window->SettingsChanged());
+    EXPECT_TRUE(Find<QAbstractButton>("BtnProfile3")->isChecked());  // factory: PROFILE3
+    EXPECT_FALSE(Find<QAbstractButton>("BtnProfile1")->isChecked());
+    EXPECT_EQ(Find<QSlider>("TrackPointSpeed")->value(), Config().PointerSpeed);
+    EXPECT_EQ(Find<QSlider>("TrackMouseDBClick")->value(),
+              DoubleClickSliderValue(Config().DoubleClickSpeed));
+    // The macro database gets its default set with two macros.
+    EXPECT_EQ(window->MacroSets().CurrentMacroClass().MacroListCount(), 2);
+
+    window->show();
+    ASSERT_EQ(shell.started.size(), 1U);
+    EXPECT_EQ(shell.started[0], fs::path(ZOR_BIN_DIR) / "zormon");
+    window->hide();
+    messenger.monitorRuns = true;
+    window->show();
+    EXPECT_EQ(shell.started.size(), 1U);  // a running monitor is brought forward instead
+    EXPECT_EQ(messenger.activations, 1);
+}
+
+TEST_F(ConfigWindowTest, LinkedDpiSliderMovesBothAxesAndSnapsToFifty) {
+    Config().UseDiffentXY[1] = 1;
+    window->SetData();
+    Find<QSlider>("TrackCPI2X")->setValue(3210);
+    EXPECT_EQ(Config().CPIState[1].CPIX, 3200);
+    EXPECT_EQ(Config().CPIState[1].CPIY, 3200);
+    EXPECT_EQ(Find<QLabel>("TxtCPI2XNum")->text(), QStringLiteral("3200"));
+    EXPECT_EQ(Find<QLabel>("TxtCPI2YNum")->text(), QStringLiteral("3200"));
+    EXPECT_EQ(Find<QSlider>("TrackCPI2Y")->value(), 3200);
+    EXPECT_TRUE(window->SettingsChanged());
+
+    Find<QCheckBox>("CheckCPI2")->setChecked(false);
+    Find<QSlider>("TrackCPI2Y")->setValue(800);
+    EXPECT_EQ(Config().CPIState[1].CPIX, 3200);
+    EXPECT_EQ(Config().CPIState[1].CPIY, 800);
+}
+
+TEST_F(ConfigWindowTest, LevelButtonsKeepOneLevelOnAndMoveTheCurrentLevel) {
+    for (int i = 0; i < 5; ++i) Config().CPIState[i].Enabled = 1;
+    Config().CurrentCPIIndex = 2;
+    window->SetData();
+    Click("BtnCPI1");  // level 1 off while level 3 is current
+    EXPECT_EQ(Config().CPIState[0].Enabled, 0);
+    EXPECT_EQ(Config().CurrentCPIIndex, 1);
+    EXPECT_TRUE(Find<QRadioButton>("DPIL2")->isChecked());
+    EXPECT_FALSE(Find<QSlider>("TrackCPI1X")->isEnabled());
+
+    for (const char* level : {"BtnCPI3", "BtnCPI4", "BtnCPI5"}) Click(level);
+    Click("BtnCPI2");  // the only level left on
+    EXPECT_EQ(Config().CPIState[1].Enabled, 1);
+    EXPECT_FALSE(Find<QAbstractButton>("BtnCPI2")->isChecked());
+    EXPECT_EQ(Config().CurrentCPIIndex, 1);
+}
+
+TEST_F(ConfigWindowTest, LevelRadioWritesThePerformanceBlockAtOnceWithoutMarkingAnEdit) {
+    for (int i = 0; i < 5; ++i) Config().CPIState[i].Enabled = 1;
+    window->SetData();
+    const std::uint64_t updates = backend.firmware.UpdateCount();
+    Find<QRadioButton>("DPIL4")->setChecked(true);
+    EXPECT_EQ(Config().CurrentCPIIndex, 3);
+    EXPECT_FALSE(window->SettingsChanged());
+    EXPECT_EQ(backend.firmware.UpdateCount(), updates + 1);
+    const PerformanceBlock block = EncodePerformanceBlock(dm->FCurrentProfileInfo);
+    const auto memory = backend.firmware.Memory();
+    const int address = ProfilePageAddress(dm->FProfileIndex) + kOffsetPerformanceBlock;
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), memory.begin() + address));
+    ASSERT_FALSE(messenger.sent.empty());
+    EXPECT_EQ(messenger.sent.back().msg, MSG_SETTINGS_APPLIED);
+}
+
+TEST_F(ConfigWindowTest, SwatchPreviewsTheComplementAndStoresTheColour) {
+    Config().LEDConfig.BRIGHT_LEVEL = 2;
+    Config().LEDConfig.BREATH_SPEED = 3;
+    window->SetData();
+    window->SwatchClick(27);  // swatch 28, FE0000
+    const std::array<std::uint8_t, 5> preview{0x01, 0xFF, 0xFF, 2, 3};
+    EXPECT_EQ(backend.firmware.LedPreview(), preview);
+    EXPECT_EQ(Config().LEDConfig.R, 0xFE);
+    EXPECT_EQ(Config().LEDConfig.G, 0);
+    EXPECT_EQ(Config().LEDConfig.B, 0);
+    EXPECT_TRUE(window->SettingsChanged());
+
+    choosers.colour = QColor(0x12, 0x34, 0x56);
+    Click("ComboColorSelect");
+    EXPECT_EQ(Config().LEDConfig.G, 0x34);
+    const std::array<std::uint8_t, 5> custom{0xED, 0xCB, 0xA9, 2, 3};
+    EXPECT_EQ(backend.firmware.LedPreview(), custom);
+}
+
+TEST_F(ConfigWindowTest, BrightnessAndBreathingRadiosStoreTheirCodes) {
+    struct Case {
+        const char* radio;
+        bool brightness;  // else breathing
+        std::uint8_t stored;
+    };
+    for (const Case& c : {Case{"RadioLevelHigh", true, 3}, Case{"RadioLevelOff", true, 0},
+                          Case{"RadioSPLow", false, 6}, Case{"RadioSPHigh", false, 1},
+                          Case{"RadioSPMid", false, 3}, Case{"RadioSPClose", false, 0}}) {
+        Find<QRadioButton>(c.radio)->setChecked(true);
+        const TLEDCONFIG& led = Config().LEDConfig;
+        EXPECT_EQ(c.brightness ? led.BRIGHT_LEVEL : led.BREATH_SPEED, c.stored) << c.radio;
+    }
+    // A stored level 0 shows OFF after a refresh from another level.
+    Config().LEDConfig.BRIGHT_LEVEL = 2;
+    window->SetData();
+    Config().LEDConfig.BRIGHT_LEVEL = 0;
+    window->SetData();
+    EXPECT_TRUE(Find<QRadioButton>("RadioLevelOff")->isChecked());
+}
+
+TEST_F(ConfigWindowTest, DoubleClickSliderRunsReversedAndReachesTheDesktopAtOnce) {
+    QSlider* slider = Find<QSlider>("TrackMouseDBClick");
+    slider->setValue(slider->maximum());
+    EXPECT_EQ(Config().DoubleClickSpeed, 200);
+    EXPECT_EQ(desktop.Last("double"), 200);
+    slider->setValue(slider->minimum());
+    EXPECT_EQ(Config().DoubleClickSpeed, 900);
+    EXPECT_EQ(desktop.Last("double"), 900);
+    Find<QSlider>("TrackPointSpeed")->setValue(17);
+    EXPECT_EQ(window->SystemMouseSettings().pointerSpeed, 17);
+    EXPECT_EQ(desktop.Last("speed"), std::nullopt);  // with the next APPLY
+}
+
+TEST_F(ConfigWindowTest, PollingRadiosAndAStoredRateOutsideTheFour) {
+    ASSERT_FALSE(Find<QRadioButton>("Radio250")->isChecked());
+    Find<QRadioButton>("Radio250")->setChecked(true);
+    EXPECT_EQ(Config().ReportRate, 250);
+    EXPECT_TRUE(window->ReportRateChanged());
+    Config().ReportRate = 0;
+    window->SetData();
+    EXPECT_TRUE(Find<QRadioButton>("Radio250")->isChecked());
+    EXPECT_EQ(Config().ReportRate, 0);
+}
+
+TEST_F(ConfigWindowTest, ProfileButtonSwitchesWritesTheMouseAndTellsTheMonitor) {
+    Click("BtnProfile2");
+    EXPECT_EQ(dm->FProfileIndex, 1);
+    EXPECT_TRUE(Find<QAbstractButton>("BtnProfile2")->isChecked());
+    EXPECT_FALSE(Find<QAbstractButton>("BtnProfile3")->isChecked());
+    EXPECT_EQ(DeviceByte(kAddrActiveProfile), 1);
+    EXPECT_EQ(store.ReadDword(RegRoot::CurrentUser, dm->RegistryKeyPath(), "ProfileID"), 1U);
+    ASSERT_FALSE(messenger.sent.empty());
+    EXPECT_EQ(messenger.sent.back().msg, MSG_SETTINGS_APPLIED);
+    EXPECT_EQ(messenger.sent.back().lParam, 1);
+
+    // RESET ALL ends on PROFILE3 whatever was selected; declined, nothing happens.
+    dialogs.answers = {kModalCancel};
+    Click("BtnRestoreall");
+    EXPECT_EQ(dm->FProfileIndex, 1);
+    Click("BtnRestoreall");
+    EXPECT_EQ(dm->FProfileIndex, 2);
+    EXPECT_TRUE(Find<QAbstractButton>("BtnProfile3")->isChecked());
+}
+
+TEST_F(ConfigWindowTest, LoadFileChecksTheVersionAndKeepsWhatAShortFileLacks) {
+    Config().PointerSpeed = 13;
+    dm->SaveBackToCurrentProfileInfo();
+    const fs::path file = dir.Path() / "short.pfd";
+    test::WriteFileBytes(file, {0x03, 0x01, 0x00, 0x00, 1, 2, 3, 4, 5, 6});  // version 259
+    choosers.open = file;
+    Click("BtnLoad");
+    EXPECT_EQ(dm->FCurrentProfileInfo.ProfileHeader.FFileVersion, 259);
+    EXPECT_EQ(Config().PointerSpeed, 13);
+    EXPECT_TRUE(Messages().empty());
+
+    const fs::path other = dir.Path() / "other.pfd";
+    test::WriteFileBytes(other, {0x04, 0x01, 0x00, 0x00});
+    choosers.open = other;
+    Click("BtnLoad");
+    ASSERT_EQ(Messages().size(), 1U);
+    EXPECT_EQ(Messages()[0], "WARNING: GAMING MOUSE PROFILE VERSION INCORRECT!");
+}
+
+TEST_F(ConfigWindowTest, SaveAsWritesTheFileOrSaysTheFolderIsNotWritable) {
+    choosers.save = dir.Path() / "mine";
+    Click("BtnSave");
+    EXPECT_TRUE(fs::exists(dir.Path() / "mine.pfd"));
+    EXPECT_EQ(fs::file_size(dir.Path() / "mine.pfd"), sizeof(TMouseProfileInfo));
+
+    // Below a plain file nothing can be made, not even by root.
+    test::WriteFileBytes(dir.Path() / "plain", {1});
+    choosers.save = dir.Path() / "plain" / "x.pfd";
+    Click("BtnSave");
+    ASSERT_EQ(Messages().size(), 1U);
+    EXPECT_EQ(Messages()[0], "WARNING: No permission to save file!please change directory!");
+}
+
+TEST_F(ConfigWindowTest, CancelAsksOnlyAfterEditsAndSavesOnlyOnOk) {
+    window->show();
+    Click("BtnCancel");
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(Messages().empty());
+
+    Open();
+    window->show();
+    Find<QSlider>("TrackPointSpeed")->setValue(4);
+    dialogs.answers = {kModalCancel};
+    Click("BtnCancel");
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(Messages().size(), 1U);
+    Open();
+    EXPECT_NE(Config().PointerSpeed, 4);  // nothing was saved
+
+    window->show();
+    Find<QSlider>("TrackPointSpeed")->setValue(4);
+    Click("BtnCancel");  // OK in the question
+    Open();
+    EXPECT_EQ(Config().PointerSpeed, 4);
+}
+
+TEST_F(ConfigWindowTest, ApplyWritesTheMouseSavesAndRunsTheProgress) {
+    window->show();
+    Find<QSlider>("TrackPointSpeed")->setValue(15);
+    window->SwatchClick(0);
+    Find<QRadioButton>("Radio250")->setChecked(true);
+    Click("BtnApply");
+    EXPECT_FALSE(window->SettingsChanged());
+    EXPECT_TRUE(window->Progress().isVisible());
+    EXPECT_TRUE(WaitFor([&] { return !window->Progress().isVisible(); }));
+    EXPECT_EQ(DeviceByte(kAddrReportRateBase + dm->FProfileIndex), ReportRateCode(dm->FCurrentProfileInfo));
+    EXPECT_TRUE(WaitFor([&] { return desktop.Last("speed") == 15; }));
+    auto stored = std::make_unique<TMouseProfileInfo>();
+    ASSERT_TRUE(dm->ReadProfileInfo(*stored, dm->FProfileIndex));
+    EXPECT_EQ(stored->ConfigInfo.LEDConfig.R, 0xAA);
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_FALSE(messenger.sent.empty());
+    EXPECT_EQ(messenger.sent.back().msg, MSG_SETTINGS_APPLIED);
+}
+
+TEST_F(ConfigWindowTest, OneApplyAtATimeWhileTheWindowKeepsRunning) {
+    int appliesSeen = 0;
+    messenger.onSend = [&] { ++appliesSeen; };
+    bool okClickedDuringApply = false;
+    // Runs inside the apply's event loop: the other button is clickable but starts nothing.
+    QTimer::singleShot(0, window.get(), [&] {
+        okClickedDuringApply = window->Applying();
+        Click("BtnOK");
+    });
+    Click("BtnApply");
+    EXPECT_TRUE(okClickedDuringApply);
+    EXPECT_EQ(appliesSeen, 1);
+}
+
+TEST_F(ConfigWindowTest, NoMouseWarnsAndOkLeavesTheWindowOpen) {
+    backend.plugged = false;
+    window->show();
+    Find<QSlider>("TrackPointSpeed")->setValue(6);
+    Click("BtnOK");
+    ASSERT_EQ(Messages().size(), 1U);
+    EXPECT_EQ(Messages()[0], "WARNING: PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return desktop.Last("speed") == 6; }));  // applied all the same
+    Open();
+    EXPECT_EQ(Config().PointerSpeed, 6);  // and saved
+}
+
+TEST_F(ConfigWindowTest, MessagesOfTheMonitor) {
+    for (int i = 0; i < 5; ++i) Config().CPIState[i].Enabled = 1;
+    window->SetData();
+    window->HandleMessage(MSG_SELECT_PROFILE, 4, 0);
+    EXPECT_EQ(dm->FProfileIndex, 4);
+    EXPECT_EQ(DeviceByte(kAddrActiveProfile), 4);
+    window->HandleMessage(MSG_DPI_LEVEL_CHANGED, 2, 0);
+    EXPECT_EQ(Config().CurrentCPIIndex, 2);
+    window->show();
+    Find<QSlider>("TrackPointSpeed")->setValue(3);
+    window->HandleMessage(MSG_CLOSE_CONFIG, 0, 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(Messages().empty());  // no question: the monitor's Exit ends the program
+}
+
+TEST_F(ConfigWindowTest, ControlsCarryTheirAccessibleNames) {
+    struct Case {
+        const char* object;
+        const char* name;
+    };
+    for (const Case& c : {Case{"BtnClose", "CLOSE"}, Case{"BTNMIN", "MINIMISE"},
+                          Case{"Rectangle28", "COLOR 28"}, Case{"TrackCPI2X", "DPI2 X"},
+                          Case{"TrackCPI5Y", "DPI5 Y"}, Case{"TrackAccele", "ACCELERATION"},
+                          Case{"BtnApply", "APPLY"}, Case{"Radio1000", "1000HZ"}}) {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(Find<QObject>(c.object));
+        ASSERT_NE(accessible, nullptr) << c.object;
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromLatin1(c.name)) << c.object;
+    }
+    QAccessibleInterface* ninth = QAccessible::queryAccessibleInterface(Find<QObject>("Btnset9"));
+    EXPECT_EQ(ninth->text(QAccessible::Description), QStringLiteral("BUTTON 9"));
+    EXPECT_FALSE(ninth->text(QAccessible::Name).isEmpty());
+}
+
+}  // namespace
+}  // namespace zor

@@ -1,0 +1,94 @@
+// The fan-out over the backends, and the session's backends as the factory finds them.
+#include "platform/mouse_settings/system_mouse_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/platform_mouse_settings/desktop_readback.h"
+#include "tests/support/queue_invoker.h"
+#include "tests/support/temp_env.h"
+
+namespace zor {
+namespace {
+
+class RecordingBackend final : public ISystemMouseSettings {
+public:
+    void SetAcceleration(int t1, int t2, int level) override {
+        calls.push_back("accel " + std::to_string(t1) + "," + std::to_string(t2) + "," +
+                        std::to_string(level));
+    }
+    void SetPointerSpeed(int speed) override { calls.push_back("speed " + std::to_string(speed)); }
+    void SetWheelScrollLines(int lines) override {
+        calls.push_back("wheel " + std::to_string(lines));
+    }
+    void SetDoubleClickTime(int ms) override { calls.push_back("dblclick " + std::to_string(ms)); }
+
+    std::vector<std::string> calls;
+};
+
+class ThrowingBackend final : public ISystemMouseSettings {
+public:
+    void SetAcceleration(int, int, int) override { throw std::runtime_error("accel"); }
+    void SetPointerSpeed(int) override { throw std::runtime_error("speed"); }
+    void SetWheelScrollLines(int) override { throw std::runtime_error("wheel"); }
+    void SetDoubleClickTime(int) override { throw std::runtime_error("dblclick"); }
+};
+
+TEST(SystemMouseSettings, EveryValueReachesEveryBackendPastAFailingOne) {
+    SystemMouseSettings settings;
+    auto first = std::make_unique<RecordingBackend>();
+    auto last = std::make_unique<RecordingBackend>();
+    const RecordingBackend& firstSeen = *first;
+    const RecordingBackend& lastSeen = *last;
+    settings.Add("first", std::move(first));
+    settings.Add("failing", std::make_unique<ThrowingBackend>());
+    settings.Add("last", std::move(last));
+
+    settings.SetAcceleration(4, 6, 2);
+    settings.SetPointerSpeed(17);
+    settings.SetWheelScrollLines(5);
+    settings.SetDoubleClickTime(650);
+
+    const std::vector<std::string> expected{"accel 4,6,2", "speed 17", "wheel 5", "dblclick 650"};
+    EXPECT_EQ(firstSeen.calls, expected);
+    EXPECT_EQ(lastSeen.calls, expected);
+    EXPECT_EQ(settings.BackendNames(), (std::vector<std::string>{"first", "failing", "last"}));
+}
+
+class CreateSystemMouseSettingsTest : public test::XvfbSuite {};
+
+TEST_F(CreateSystemMouseSettingsTest, WithoutDisplayTheX11BackendIsLeftOut) {
+    const test::ScopedEnv display("DISPLAY", ":59000");
+    test::QueueInvoker mainThread;
+    EXPECT_EQ(CreateSystemMouseSettings(mainThread)->BackendNames(),
+              (std::vector<std::string>{"gnome", "app"}));
+}
+
+TEST_F(CreateSystemMouseSettingsTest, EachValueLandsInEveryBackendThatHoldsIt) {
+    const test::ScopedEnv display("DISPLAY", DisplayName());
+    const test::GnomeMouseKeys gnome;
+    test::QueueInvoker mainThread;
+    const auto settings = CreateSystemMouseSettings(mainThread);
+    ASSERT_EQ(settings->BackendNames(), (std::vector<std::string>{"gnome", "x11", "app"}));
+
+    settings->SetAcceleration(7, 0, 1);
+    settings->SetPointerSpeed(20);
+    settings->SetWheelScrollLines(6);
+    settings->SetDoubleClickTime(720);
+    EXPECT_EQ(mainThread.RunPending(), 2);
+
+    EXPECT_EQ(gnome.AccelProfile(), "adaptive");
+    EXPECT_DOUBLE_EQ(gnome.Speed(), 1.0);
+    EXPECT_EQ(gnome.DoubleClick(), 720);
+    EXPECT_EQ(test::ReadPointerControl(DisplayName()), (test::PointerControl{2, 1, 7}));
+    EXPECT_EQ(QGuiApplication::styleHints()->wheelScrollLines(), 6);
+    EXPECT_EQ(QGuiApplication::styleHints()->mouseDoubleClickInterval(), 720);
+}
+
+}  // namespace
+}  // namespace zor
