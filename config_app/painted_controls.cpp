@@ -93,7 +93,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
     if (!isEnabled()) caption = kDisabledText;
     painter.setPen(caption);
     painter.setFont(font());
-    const QRect area = rect().adjusted(kCaptionPadding, 0, -kCaptionPadding, 0);
+    const QRect area = rect().adjusted(captionLeft_, 0, -captionRight_, 0);
     const QString shown =
         fontMetrics().elidedText(text(), Qt::ElideRight, area.width(), Qt::TextShowMnemonic);
     painter.drawText(area, Qt::AlignCenter | Qt::TextShowMnemonic, shown);

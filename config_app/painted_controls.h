@@ -19,6 +19,11 @@ public:
     void SetStyleName(const QString& style);
     [[nodiscard]] const QString& StyleName() const { return style_; }
     void SetCaptionColor(const QColor& colour) { captionColour_ = colour; }
+    // Room kept free of the caption at the left and right (marks drawn in the pictures).
+    void SetCaptionMargins(int left, int right) {
+        captionLeft_ = left;
+        captionRight_ = right;
+    }
 
     [[nodiscard]] QSize sizeHint() const override;
 
@@ -34,6 +39,8 @@ private:
     QString style_;
     QColor captionColour_;
     bool hovered_ = false;
+    int captionLeft_ = 6;
+    int captionRight_ = 6;
 };
 
 // One colour swatch of the LIGHT page: a filled square that is pressed like a button.

@@ -20,6 +20,7 @@
 #include "profile/shared_names.h"
 #include "profile/wide_text.h"
 #include "ui/image_database.h"
+#include "ui/pictures.h"
 #include "ui/shown_text.h"
 #include "ui/translation.h"
 
@@ -73,6 +74,13 @@ TZORCFGMAIN::TZORCFGMAIN(const ConfigServices& services)
     transfers_ = std::make_unique<EventLoopTransfers>(*uiHIDData1);
     applyHost_ = std::make_unique<ApplyHost>(*this);
     uiLanguage1 = std::make_unique<TuiLanguage>(this, s_.programFolder / "ui.local");
+    uiLanguage1->SetOnLanguageChanged([this](TuiLanguage*, const QString& id, const QString&) {
+        if (id == QLatin1String("0804")) {
+            UIMENUEX1.Parameters.ItemFont.setFamily(QStringLiteral("黑体"));
+        } else if (id == QLatin1String(kEnglishId)) {
+            UIMENUEX1.Parameters.ItemFont.setFamily(QStringLiteral("Tahoma"));
+        }
+    });
 
     TimerProcess.setInterval(100);
     Timer2.setInterval(500);
@@ -180,12 +188,15 @@ void TZORCFGMAIN::FormCreate() {
 }
 
 void TZORCFGMAIN::LoadSkin() {
-    const std::filesystem::path icon = s_.programFolder / "images" / "0409" / "icons" / "logo.ico";
+    const std::filesystem::path icon = PictureFile(s_.programFolder, "icons/logo.ico");
     std::error_code error;
     if (std::filesystem::exists(icon, error)) {
         QApplication::setWindowIcon(QIcon(QString::fromStdString(icon.string())));
     }
     TImageDataBase& images = ImageDataBase();
+    // Until the language's folder is chosen the pictures come from the English one.
+    images.SetImageBasePath(
+        QString::fromStdString((s_.programFolder / "images" / kEnglishId).string()));
     const auto picture = [&images](const char* name, const char* group) {
         QPixmap pixmap;
         images.AssignIMAGE(pixmap, QString::fromLatin1(name), QString::fromLatin1(group));

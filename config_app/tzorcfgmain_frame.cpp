@@ -176,6 +176,7 @@ void TZORCFGMAIN::BuildFrame() {
     ProgressBarTime->setTextVisible(false);
     ProgressBarTime->setGeometry(kPanelLeft, kBottomTop + 10, 250, 12);
     ProgressBarTime->setVisible(false);
+    SetTranslatedText(ProgressBarTime, "accessibleName", QStringLiteral(ZOR_TEXT("PROGRESS")));
 
     // Mouse test area of the GENERAL page, below the profile tools.
     const int testTop = toolTop + 96;
@@ -183,10 +184,16 @@ void TZORCFGMAIN::BuildFrame() {
     ListBoxMouseTest->setObjectName(QStringLiteral("ListBoxMouseTest"));
     ListBoxMouseTest->setGeometry(kLeftColumn, testTop, 150, 600 - 12 - testTop);
     SetTranslatedText(ListBoxMouseTest, "accessibleName", QStringLiteral(ZOR_TEXT("MOUSE TEST")));
-    for (int i = 1; i <= 40; ++i) {
-        ListBoxMouseTest->addItem(Translate(QStringLiteral(ZOR_TEXT("MOUSE TEST"))) +
-                                  QStringLiteral(" %1").arg(i));
-    }
+    constexpr int kTestRows = 40;
+    for (int i = 1; i <= kTestRows; ++i) ListBoxMouseTest->addItem(QString());
+    const auto testRows = [this] {
+        for (int i = 0; i < ListBoxMouseTest->count(); ++i) {
+            ListBoxMouseTest->item(i)->setText(Translate(QStringLiteral(ZOR_TEXT("MOUSE TEST"))) +
+                                               QStringLiteral(" %1").arg(i + 1));
+        }
+    };
+    testRows();
+    OnDictionaryChanged(ListBoxMouseTest, testRows);
     ListBoxMouseTest->installEventFilter(this);
     ListBoxMouseTest->viewport()->installEventFilter(this);
     ImageTest = new QLabel(this);

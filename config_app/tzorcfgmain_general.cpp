@@ -22,6 +22,9 @@ namespace zor {
 
 namespace {
 
+constexpr int kPageWidth = 640;
+constexpr int kCaptionLeft = 10;   // beside the picture's left mark
+constexpr int kCaptionRight = 22;  // beside its menu arrow
 constexpr int kPicture = 300;
 constexpr int kPictureLeft = 170;
 constexpr int kPictureTop = 36;
@@ -116,7 +119,7 @@ void TZORCFGMAIN::BuildButtonControls(QWidget* page) {
     QFont font(QStringLiteral("Myriad Pro"));
     font.setBold(true);
     frontButtons_ = new QWidget(page);
-    frontButtons_->setGeometry(0, 0, page->width(), kPictureTop + kPicture);
+    frontButtons_->setGeometry(0, 0, kPageWidth, kPictureTop + kPicture);
     frontButtons_->setAttribute(Qt::WA_TranslucentBackground);
 
     sideList_ = new QScrollArea(page);
@@ -125,6 +128,7 @@ void TZORCFGMAIN::BuildButtonControls(QWidget* page) {
     sideList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sideList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sideList_->setFrameShape(QFrame::NoFrame);
+    SetTranslatedText(sideList_, "accessibleName", QStringLiteral(ZOR_TEXT("SIDE BUTTONS")));
     auto* sideContent = new QWidget;
     sideContent->setFixedSize(kControlWidth + 8, (kButtonControls - kFrontButtons) * kSideStep);
     sideList_->setWidget(sideContent);
@@ -136,6 +140,7 @@ void TZORCFGMAIN::BuildButtonControls(QWidget* page) {
         control->setObjectName(i == 8 ? QStringLiteral("Btnset9")
                                       : QStringLiteral("BtnSet%1").arg(i + 1));
         control->setFont(font);
+        control->SetCaptionMargins(kCaptionLeft, kCaptionRight);
         if (front) {
             control->setGeometry(QRect(kFrontPlaces[static_cast<std::size_t>(i)],
                                        QSize(kControlWidth, kControlHeight)));

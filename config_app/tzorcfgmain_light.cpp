@@ -25,6 +25,7 @@ constexpr int kSwatchSide = 22;
 constexpr int kSwatchStep = 27;
 constexpr int kSwatchesPerRow = 11;
 constexpr int kSensorLiftMax = 32;
+constexpr int kRadioRowWidth = 310;
 
 
 [[nodiscard]] QColor ColourOf(const SwatchColor& swatch) {
@@ -95,7 +96,7 @@ void TZORCFGMAIN::BuildLightPage(QWidget* page) {
             SetTranslatedText(radio, "text",
                               QString::fromUtf8(captions[static_cast<std::size_t>(tag)]));
             const int width = widths[static_cast<std::size_t>(tag)];
-            if (x + width > kSwatchLeft + 300) {
+            if (x + width > kSwatchLeft + kRadioRowWidth) {
                 x = kSwatchLeft;
                 y += 26;
             }
@@ -156,10 +157,14 @@ void TZORCFGMAIN::BuildInfoPage(QWidget* page) {
     connect(website, &QPushButton::clicked, this,
             [this] { RunGuarded("website", [this] { LblWebsiteClick(); }); });
     lblwebsite = website;
-    line(QStringLiteral("%1 %2/issues")
-             .arg(Translate(QStringLiteral(ZOR_TEXT("SUPPORT:"))),
-                  QString::fromLatin1(kProductWebAddress)),
-         246, 10, false);
+    QLabel* support = line(QString(), 246, 10, false);
+    const auto supportText = [support] {
+        support->setText(QStringLiteral("%1 %2/issues")
+                             .arg(Translate(QStringLiteral(ZOR_TEXT("SUPPORT:"))),
+                                  QString::fromLatin1(kProductWebAddress)));
+    };
+    supportText();
+    OnDictionaryChanged(support, supportText);
 }
 
 void TZORCFGMAIN::ShowLedColour(const QColor& colour) {

@@ -1,6 +1,5 @@
 // zormon: the tray monitor. Runs once per user session.
 #include <QApplication>
-#include <QIcon>
 #include <csignal>
 #include <exception>
 #include <iostream>
@@ -9,15 +8,10 @@
 #include "device/hid_backend_factory.h"
 #include "device/qt/arrival_sources.h"
 #include "monitor_app/message_box_presenter.h"
-#include "monitor_app/pictures.h"
 #include "ui/shell.h"
 #include "monitor_app/tzormonmain.h"
 #include "platform/audio/alsa_mixer.h"
 #include "platform/audio/pulse_backend.h"
-#include "platform/clock.h"
-#include "platform/file_settings_store.h"
-#include "platform/folders.h"
-#include "platform/ini_file.h"
 #include "platform/qt/qt_main_thread_invoker.h"
 #include "platform/qt/qt_peer_messenger.h"
 #include "platform/qt/qt_text.h"
@@ -25,7 +19,7 @@
 #include "platform/qt/single_instance.h"
 #include "profile/shared_names.h"
 #include "profile/tdm.h"
-#include "ui/style_sheet.h"
+#include "ui/program_basics.h"
 
 int main(int argc, char** argv) {
     using namespace zor;
@@ -38,15 +32,11 @@ int main(int argc, char** argv) {
     QuitOnSignals({SIGTERM, SIGINT, SIGHUP});
 
     try {
-        XdgUserFolders folders;
-        FileSettingsStore store(folders.SettingsBase());
-        SystemClock clock;
-        const std::filesystem::path programFolder = ProgramFolder();
-        (void)ApplyStyleSheet(programFolder);
-        QApplication::setWindowIcon(
-            QIcon(QString::fromStdString(PictureFile(programFolder, "icons/zor.png").string())));
-        const IniFile config = IniFile::Load(programFolder / "config.ini");
-        TDM dm(TDMServices{store, folders, clock, config});
+        ProgramBasics basics;
+        FileSettingsStore& store = basics.store;
+        const IniFile& config = basics.config;
+        const std::filesystem::path& programFolder = basics.programFolder;
+        TDM dm(TDMServices{store, basics.folders, basics.clock, config});
 
         const std::unique_ptr<IHidBackend> backend = CreateHidBackend(config);
         QtMainThreadInvoker mainThread;

@@ -4,13 +4,13 @@
 #include <QMessageBox>
 
 #include "platform/qt/qt_text.h"
+#include "ui/error_box.h"
 #include "ui/translation.h"
 
 namespace zor {
 
 void MessageBoxPresenter::ShowError(const std::string& caption, const std::string& text) {
-    QMessageBox::critical(nullptr, Translate(QString::fromStdString(caption)),
-                          Translate(QString::fromStdString(text)));
+    ShowErrorBox(caption, text);
 }
 
 void MessageBoxPresenter::ShowMessage(std::string_view text) {

@@ -9,7 +9,7 @@
 #include <QSystemTrayIcon>
 
 #include "monitor_app/monitor_form_language.h"
-#include "monitor_app/pictures.h"
+#include "ui/pictures.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/peer_channel.h"
 #include "platform/qt/qt_text.h"

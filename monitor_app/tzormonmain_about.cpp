@@ -8,7 +8,7 @@
 #include <QThread>
 #include <chrono>
 
-#include "monitor_app/pictures.h"
+#include "ui/pictures.h"
 #include "monitor_app/tzormonmain.h"
 #include "ui/shown_text.h"
 #include "ui/translation.h"

@@ -14,8 +14,8 @@ inline constexpr int kModalOk = 1;
 inline constexpr int kModalCancel = 2;
 
 // The six modal windows of the configuration program as the main window reaches them, so that
-// tests can answer them without showing a window. Each hands back its record whatever the
-// result; callers use it only when the result is kModalOk. Message texts are shown as given
+// tests can answer them without showing a window. Each hands back its record on kModalOk only;
+// a cancelled window leaves the caller's record as it was. Message texts are shown as given
 // (callers translate them).
 class IConfigDialogs {
 public:

@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -28,6 +30,7 @@
 #include "tests/support/fixed_clock.h"
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/temp_env.h"
+#include "ui/style_sheet.h"
 
 namespace zor {
 namespace {
@@ -512,6 +515,34 @@ TEST_F(ConfigWindowTest, ControlsCarryTheirAccessibleNames) {
     QAccessibleInterface* ninth = QAccessible::queryAccessibleInterface(Find<QObject>("Btnset9"));
     EXPECT_EQ(ninth->text(QAccessible::Description), QStringLiteral("BUTTON 9"));
     EXPECT_FALSE(ninth->text(QAccessible::Name).isEmpty());
+}
+
+// Pictures of the four tabs in English and Simplified Chinese for people to look at.
+TEST_F(ConfigWindowTest, PicturesOfTheTabsInEnglishAndChinese) {
+    const QDir out(QStringLiteral(ZOR_TEST_OUTPUT_DIR));
+    ASSERT_TRUE(ApplyStyleSheet(fs::path(ZOR_BIN_DIR)));
+    window->show();
+    const char* tabs[] = {"general", "dpi", "light", "info"};
+    for (const char* language : {"0409", "0804"}) {
+        const int index = window->findChild<QComboBox*>(QStringLiteral("PopBoxLanguage"))
+                              ->findText(TuiLanguage::GetLanguageLongNameByShortID(
+                                  QString::fromLatin1(language)));
+        ASSERT_GE(index, 0) << language;
+        window->PopBoxLanguageChange(index);
+        for (int tab = 0; tab < 4; ++tab) {
+            window->SelectTab(tab);
+            const QImage picture = window->grab().toImage();
+            EXPECT_EQ(picture.size(), QSize(kMainWidth, kMainHeight));
+            EXPECT_TRUE(picture.save(out.filePath(QStringLiteral("zorcfg_%1_%2.png")
+                                                      .arg(QLatin1String(tabs[tab]),
+                                                           QLatin1String(language)))));
+        }
+    }
+    EXPECT_EQ(Find<QAbstractButton>("BtnApply")->text(), QStringLiteral("应用"));
+    window->SelectTab(0);
+    window->ShowFrontView(false);
+    EXPECT_TRUE(window->grab().toImage().save(out.filePath(QStringLiteral("zorcfg_side_0804.png"))));
+    qApp->setStyleSheet(QString());
 }
 
 }  // namespace

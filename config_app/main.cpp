@@ -1,0 +1,73 @@
+// zorcfg: the configuration window. Runs once per user session.
+#include <QApplication>
+#include <csignal>
+#include <exception>
+#include <iostream>
+#include <memory>
+
+#include "config_app/dialogs/qt_config_dialogs.h"
+#include "config_app/qt_choosers.h"
+#include "config_app/tzorcfgmain.h"
+#include "device/hid_backend_factory.h"
+#include "device/qt/arrival_sources.h"
+#include "platform/mouse_settings/system_mouse_settings.h"
+#include "platform/qt/qt_main_thread_invoker.h"
+#include "platform/qt/qt_peer_messenger.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/quit_on_signal.h"
+#include "platform/qt/single_instance.h"
+#include "profile/shared_names.h"
+#include "profile/tdm.h"
+#include "ui/error_box.h"
+#include "ui/shell.h"
+#include "ui/program_basics.h"
+
+int main(int argc, char** argv) {
+    using namespace zor;
+    // A second start ends at once and leaves the first window alone.
+    SingleInstanceLock lock(ToQString(kConfigWindowClass));
+    if (!lock.TryLock()) return 0;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(kConfigExecutable.data(),
+                                                         static_cast<qsizetype>(kConfigExecutable.size())));
+    QuitOnSignals({SIGTERM, SIGINT, SIGHUP});
+
+    try {
+        ProgramBasics basics;
+        FileSettingsStore& store = basics.store;
+        const IniFile& config = basics.config;
+        const std::filesystem::path& programFolder = basics.programFolder;
+        TDM dm(TDMServices{store, basics.folders, basics.clock, config});
+
+        const std::unique_ptr<IHidBackend> backend = CreateHidBackend(config);
+        QtMainThreadInvoker mainThread;
+        QtPeerMessenger messenger;
+        QtShell shell;
+        ErrorBoxPresenter presenter;
+        QtConfigChoosers choosers;
+        const std::unique_ptr<ISystemMouseSettings> desktop = CreateSystemMouseSettings(mainThread);
+        ConfigServices services{
+            dm,
+            store,
+            *backend,
+            config,
+            mainThread,
+            messenger,
+            shell,
+            *desktop,
+            choosers,
+            basics.clock,
+            programFolder,
+            [&](QWidget* owner) {
+                return std::make_unique<QtConfigDialogs>(owner, mainThread, presenter);
+            },
+            [&config] { return CreateArrivalSource(config); }};
+        TZORCFGMAIN window(services);
+        window.show();
+        return QApplication::exec();
+    } catch (const std::exception& error) {
+        std::cerr << "zorcfg: " << error.what() << '\n';
+        return 1;
+    }
+}

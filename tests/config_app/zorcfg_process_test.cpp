@@ -1,0 +1,193 @@
+// The real zorcfg on a private desktop against zorsim, found and operated only through the
+// accessibility interface, as a screen reader or a desktop test tool reaches it.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <iomanip>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "device/device_commands.h"
+#include "device/device_encoders.h"
+#include "platform/file_settings_store.h"
+#include "platform/folders.h"
+#include "platform/ini_file.h"
+#include "profile/tdm.h"
+#include "sim/sim_server.h"
+#include "tests/support/atspi/desktop_session.h"
+#include "tests/support/atspi/search.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_env.h"
+
+namespace zor {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace test::atspi;
+
+constexpr int kCurrentProfile = 2;  // PROFILE3, the factory choice
+
+class ZorcfgProcess : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { session_ = DesktopSession::ForThisProgram(sessionError_); }
+
+    void SetUp() override {
+        if (session_ == nullptr) GTEST_SKIP() << sessionError_;
+        fs::create_directories(Home());
+        fs::create_directories(Runtime());
+        fs::permissions(Runtime(), fs::perms::owner_all);
+        sim_ = std::make_unique<test::ChildProcess>(
+            std::vector<std::string>{ZOR_BIN_DIR "/zorsim", "--socket", Socket()});
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(Socket()); }));
+        program_ = Start();
+        ASSERT_NE(program_, nullptr);
+        app_ = session_->Client().WaitForApplication("zorcfg", program_->Pid());
+        ASSERT_TRUE(app_) << "zorcfg never appeared on the accessibility bus";
+        window_ = WaitForWindow(app_, "GAMING MOUSE CONFIG");
+        ASSERT_TRUE(window_) << DumpTree(app_, 2);
+    }
+
+    void TearDown() override {
+        window_ = {};
+        app_ = {};
+        if (program_) program_->Kill();
+        // The monitor zorcfg started runs detached; its lock file names it.
+        std::ifstream lock(Runtime() / "zor" / "TZORMONMAIN.lock");
+        pid_t monitor = 0;
+        if (lock >> monitor && monitor > 0) ::kill(monitor, SIGKILL);
+    }
+
+    [[nodiscard]] std::unique_ptr<SessionProgram> Start() const {
+        return session_->Launch({ZOR_BIN_DIR "/zorcfg"},
+                                {{"HOME", Home().string()},
+                                 {"XDG_CONFIG_HOME", (Home() / ".config").string()},
+                                 {"XDG_RUNTIME_DIR", Runtime().string()},
+                                 {"ZOR_HID_BACKEND", "sim"},
+                                 {"ZOR_SIM_SOCKET", Socket()}},
+                                dir_.Path() / "zorcfg.log");
+    }
+
+    [[nodiscard]] fs::path Home() const { return dir_.Path() / "home"; }
+    [[nodiscard]] fs::path Runtime() const { return dir_.Path() / "runtime"; }
+    [[nodiscard]] std::string Socket() const { return (dir_.Path() / "sim.sock").string(); }
+
+    [[nodiscard]] Accessible Control(AtspiRole role, const std::string& name) const {
+        Accessible found = WaitFor(window_, Query{.role = role, .name = name});
+        EXPECT_TRUE(found) << "no " << name << "\n" << DumpTree(window_, 6);
+        return found;
+    }
+
+    // The tabs stay pressed like the profile buttons: a screen reader meets them as check boxes.
+    [[nodiscard]] Status Tab(const std::string& name) const {
+        return Control(ATSPI_ROLE_CHECK_BOX, name).DoAction("Toggle");
+    }
+
+    [[nodiscard]] std::string Ctl(const std::string& line) const {
+        const std::vector<std::string> lines{line};
+        const auto outcomes = sim::SendCtl(Socket(), lines);
+        return outcomes.empty() || !outcomes[0].delivered ? std::string() : outcomes[0].text;
+    }
+
+    // The mouse's bytes at `address` as zorsim prints them (hexadecimal, no spaces).
+    [[nodiscard]] std::string DeviceBytes(std::uint32_t address, std::size_t length) const {
+        return Ctl("read " + std::to_string(address) + " " + std::to_string(length));
+    }
+
+    static std::string Hex(std::span<const std::uint8_t> bytes) {
+        std::ostringstream out;
+        for (const std::uint8_t b : bytes) {
+            out << std::hex << std::setw(2) << std::setfill('0') << static_cast<int>(b);
+        }
+        return out.str();
+    }
+
+    // The current profile as zorcfg stored it.
+    [[nodiscard]] std::unique_ptr<TMouseProfileInfo> StoredProfile() const {
+        const test::ScopedEnv home("HOME", Home().string());
+        const test::ScopedEnv config("XDG_CONFIG_HOME", (Home() / ".config").string());
+        XdgUserFolders folders;
+        FileSettingsStore store(folders.SettingsBase());
+        SystemClock clock;
+        const IniFile ini = IniFile::Parse("");
+        TDM dm(TDMServices{store, folders, clock, ini});
+        auto profile = std::make_unique<TMouseProfileInfo>();
+        EXPECT_TRUE(dm.ReadProfileInfo(*profile, kCurrentProfile));
+        return profile;
+    }
+
+    static DesktopSession* session_;
+    static std::string sessionError_;
+    test::TempDir dir_;
+    std::unique_ptr<test::ChildProcess> sim_;
+    std::unique_ptr<SessionProgram> program_;
+    Accessible app_;
+    Accessible window_;
+};
+
+DesktopSession* ZorcfgProcess::session_ = nullptr;
+std::string ZorcfgProcess::sessionError_;
+
+TEST_F(ZorcfgProcess, ChangesMadeThroughTheAccessibilityInterfaceReachTheMouseWithApply) {
+    // The monitor is started beside the window.
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(Runtime() / "zor" / "TZORMONMAIN.lock"); }));
+
+    ASSERT_TRUE(Tab("DPI"));
+    const Accessible slider = Control(ATSPI_ROLE_SLIDER, "DPI2 X");
+    ASSERT_TRUE(slider.SetValue(3200));
+    EXPECT_TRUE(WaitUntil([&] { return slider.Value() == 3200.0; }));
+
+    ASSERT_TRUE(Tab("LIGHT"));
+    ASSERT_TRUE(Control(ATSPI_ROLE_PUSH_BUTTON, "COLOR 28").DoAction("Press"));
+    // The colour is on the mouse at once, as its complement.
+    EXPECT_TRUE(WaitUntil([&] { return Ctl("dump").find("\"led_preview\": \"01ffff") != std::string::npos; }))
+        << Ctl("dump");
+
+    ASSERT_TRUE(Tab("GENERAL"));
+    ASSERT_TRUE(Control(ATSPI_ROLE_RADIO_BUTTON, "250HZ").DoAction("Toggle"));
+    ASSERT_TRUE(Control(ATSPI_ROLE_PUSH_BUTTON, "APPLY").DoAction("Press"));
+
+    // Saved first, then written into the mouse.
+    std::unique_ptr<TMouseProfileInfo> stored;
+    ASSERT_TRUE(WaitUntil([&] {
+        stored = StoredProfile();
+        return stored->ConfigInfo.ReportRate == 250;
+    }));
+    const TLEDCONFIG& led = stored->ConfigInfo.LEDConfig;
+    EXPECT_EQ(led.R, 0xFE);
+    EXPECT_EQ(stored->ConfigInfo.CPIState[1].CPIX, 3200);
+    EXPECT_EQ(stored->ConfigInfo.CPIState[1].CPIY, 3200);
+    const std::string ledBytes = Hex(EncodeLedBlock(led));
+    const std::uint32_t page = ProfilePageAddress(kCurrentProfile);
+    EXPECT_TRUE(WaitUntil([&] { return DeviceBytes(page + kOffsetLedBlock, kLedBlockSize) == ledBytes; }))
+        << DeviceBytes(page + kOffsetLedBlock, kLedBlockSize) << " != " << ledBytes;
+    // The apply keeps the level chosen on the mouse: compare with what it stored then.
+    stored = StoredProfile();
+    const std::string performance = Hex(EncodePerformanceBlock(*stored));
+    EXPECT_TRUE(WaitUntil([&] {
+        return DeviceBytes(page + kOffsetPerformanceBlock, kPerformanceBlockSize) == performance;
+    }));
+}
+
+TEST_F(ZorcfgProcess, ASecondStartEndsAtOnceAndLeavesTheFirstWindowAlone) {
+    const std::unique_ptr<SessionProgram> second = Start();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return !second->Alive(); }));
+    EXPECT_TRUE(program_->Alive());
+    EXPECT_TRUE(FindWindow(app_, "GAMING MOUSE CONFIG"));
+}
+
+TEST_F(ZorcfgProcess, EveryOperableControlHasAName) {
+    for (const char* tab : {"GENERAL", "DPI", "LIGHT", "INFO"}) {
+        ASSERT_TRUE(Tab(tab));
+        const std::vector<Accessible> unnamed = UnnamedControls(window_);
+        std::string names;
+        for (const Accessible& control : unnamed) names += control.Describe() + "\n";
+        EXPECT_TRUE(unnamed.empty()) << tab << ":\n" << names;
+    }
+}
+
+}  // namespace
+}  // namespace zor

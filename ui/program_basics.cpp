@@ -1,0 +1,20 @@
+#include "ui/program_basics.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include "ui/pictures.h"
+#include "ui/style_sheet.h"
+
+namespace zor {
+
+ProgramBasics::ProgramBasics()
+    : store(folders.SettingsBase()),
+      programFolder(ProgramFolder()),
+      config(IniFile::Load(programFolder / "config.ini")) {
+    (void)ApplyStyleSheet(programFolder);
+    QApplication::setWindowIcon(
+        QIcon(QString::fromStdString(PictureFile(programFolder, "icons/zor.png").string())));
+}
+
+}  // namespace zor
