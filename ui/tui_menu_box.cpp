@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "ui/tui_menu_accessible.h"
 #include "ui/tui_menu_ex.h"
 
 namespace zor {
@@ -97,6 +98,7 @@ TuiMenuBox::TuiMenuBox(TuiMenuItemsEx& level, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setObjectName(QString::fromLatin1(menu_style::kBoxStyle.data(),
                                       static_cast<qsizetype>(menu_style::kBoxStyle.size())));
+    InstallMenuAccessibility();
 }
 
 void TuiMenuBox::SyncRows() {
@@ -118,6 +120,7 @@ void TuiMenuBox::SyncRows() {
 
 void TuiMenuBox::SetCurrentRow(int row) {
     const int count = level_.Count();
+    const int previous = level_.ItemIndex;
     if (level_.ItemIndex >= 0 && level_.ItemIndex < count) {
         level_[level_.ItemIndex].IsSelected = false;
     }
@@ -129,6 +132,32 @@ void TuiMenuBox::SetCurrentRow(int row) {
         level_.ItemIndex = -1;
     }
     update();
+    if (level_.ItemIndex >= 0 && level_.ItemIndex != previous && isVisible()) {
+        AnnounceCurrentRow(*this, level_.ItemIndex);
+    }
+}
+
+void TuiMenuBox::PressRow(int row) {
+    if (detached_ || !isVisible() || row < 0 || row >= RowCount()) return;
+    TuiMenuItemEx& item = level_[row];
+    if (!item.HasSubItems()) {
+        SetCurrentRow(row);
+        CloseThenClick(true);
+        return;
+    }
+    HoverRow(row);
+    if (TuiMenuBox* sub = item.SubItems().Popup(); sub != nullptr && sub->isVisible()) {
+        sub->activateWindow();
+        sub->setFocus();
+    }
+}
+
+TuiMenuItemEx* TuiMenuBox::RowItem(int row) const {
+    return row >= 0 && row < RowCount() ? rows_[static_cast<std::size_t>(row)].Item : nullptr;
+}
+
+bool TuiMenuBox::RowInView(int row) const {
+    return row >= 0 && row < RowCount() && RowRect(row).intersects(ContentRect());
 }
 
 QRect TuiMenuBox::ContentRect() const {
@@ -313,13 +342,16 @@ void TuiMenuBox::mouseReleaseEvent(QMouseEvent* event) {
     pressedRow_ = -1;
     update();
     if (row < 0 || level_[row].HasSubItems()) return;
+    CloseThenClick(samePressed);
+}
 
+void TuiMenuBox::CloseThenClick(bool click) {
     for (int round = 0; round < kPendingEventRounds; ++round) QApplication::processEvents();
     TuiMenuItemsEx& level = level_;
     TuiMenuEx& root = level.Root();
     root.CloseMenu();
     root.Items().ClearItemIndexExcept(&level);
-    if (samePressed && level.ItemIndex >= 0 && level.ItemIndex < level.Count()) {
+    if (click && level.ItemIndex >= 0 && level.ItemIndex < level.Count()) {
         // Last: the handler may tear the menu down.
         root.DispatchClick(level[level.ItemIndex]);
     }

@@ -49,6 +49,14 @@ public:
     // Brings the rows in line with the level's items (added, removed, changed).
     void SyncRows();
     void SetCurrentRow(int row);
+    // What a whole mouse click on the row does, for assistive tools: a row with sub-items opens
+    // its sub-menu (and takes the keyboard there), a leaf closes the menu and raises the click.
+    // Nothing while the popup is hidden.
+    void PressRow(int row);
+
+    [[nodiscard]] TuiMenuItemsEx& Level() const { return level_; }
+    [[nodiscard]] TuiMenuItemEx* RowItem(int row) const;
+    [[nodiscard]] bool RowInView(int row) const;
 
     [[nodiscard]] int RowCount() const { return static_cast<int>(rows_.size()); }
     [[nodiscard]] QRect RowRect(int row) const;
@@ -85,6 +93,8 @@ private:
     [[nodiscard]] QRect ContentRect() const;
     [[nodiscard]] bool BelongsToMenu(const QWidget* widget) const;
     void HoverRow(int row);
+    // The end of a click on a leaf row; `click` false when the press was on another row.
+    void CloseThenClick(bool click);
     void EnsureVisible(int row);
     void ClampScroll();
     void PaintRow(QPainter& painter, int row, const QRect& rect, const MenuLook& look) const;

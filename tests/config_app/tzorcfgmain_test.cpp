@@ -154,7 +154,8 @@ protected:
     void SetUp() override { Open(); }
     void TearDown() override { window.reset(); }
 
-    void Open() {
+    void Open() { Open(fs::path(ZOR_BIN_DIR)); }
+    void Open(const fs::path& programFolder) {
         window.reset();
         dm = std::make_unique<TDM>(TDMServices{store, folders, clock, config});
         ConfigServices services{*dm,
@@ -167,7 +168,7 @@ protected:
                                 desktop,
                                 choosers,
                                 clock,
-                                fs::path(ZOR_BIN_DIR),
+                                programFolder,
                                 [this](QWidget*) { return std::make_unique<Forward>(dialogs); },
                                 {}};
         window = std::make_unique<TZORCFGMAIN>(services);
@@ -212,7 +213,7 @@ protected:
     MemorySettingsStore store;
     FixedFolders folders{dir.Path() / "Documents", dir.Path() / "registry"};
     FixedClock clock{std::chrono::system_clock::time_point{std::chrono::seconds(1772600767)}};
-    IniFile config = IniFile::Parse("");
+    IniFile config = IniFile::Parse("[HelpFiles]\n0409=manual.pdf\n0804=../outside.pdf\n");
     test::FirmwareBackend backend;
     QtMainThreadInvoker mainThread;
     RecordingMessenger messenger;
@@ -515,6 +516,25 @@ TEST_F(ConfigWindowTest, ControlsCarryTheirAccessibleNames) {
     QAccessibleInterface* ninth = QAccessible::queryAccessibleInterface(Find<QObject>("Btnset9"));
     EXPECT_EQ(ninth->text(QAccessible::Description), QStringLiteral("BUTTON 9"));
     EXPECT_FALSE(ninth->text(QAccessible::Name).isEmpty());
+}
+
+TEST_F(ConfigWindowTest, HelpOpensTheLanguagesFileOrTheEnglishOneInsideTheProgramFolder) {
+    const fs::path program = dir.Path() / "program";
+    fs::create_directories(program);
+    test::WriteFileBytes(program / "manual.pdf", {'%'});
+    test::WriteFileBytes(dir.Path() / "outside.pdf", {'%'});
+    fs::copy_file(fs::path(ZOR_BIN_DIR) / "ui.local", program / "ui.local");
+    Open(program);
+    window->BtnHelpClick();  // English
+    ASSERT_EQ(shell.opened.size(), 1U);
+    EXPECT_EQ(shell.opened[0], "file://" + (program / "manual.pdf").string());
+
+    // The entry of another language wins over English, but nothing outside the folder opens.
+    window->PopBoxLanguageChange(1);  // Simplified Chinese
+    ASSERT_EQ(window->windowTitle(), QStringLiteral("游戏鼠标设置"));
+    shell.opened.clear();
+    window->BtnHelpClick();
+    EXPECT_TRUE(shell.opened.empty());
 }
 
 // Pictures of the four tabs in English and Simplified Chinese for people to look at.

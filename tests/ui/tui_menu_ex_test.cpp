@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/ui/menu_test_fixture.h"
 #include "ui/translation.h"
 #include "ui/tui_language.h"
 #include "ui/tui_menu_box.h"
@@ -57,50 +58,8 @@ bool SendKey(QWidget* widget, int key, const QString& text = {}) {
     return event.isAccepted();
 }
 
-// The button-function menu of the main window.
-void BuildButtonFunctionMenu(TuiMenuEx& menu) {
-    const std::vector<QString> top = {
-        "CLICK",      "RIGHT CLICK", "MIDDLE BUTTON", "FORWARD",        "BACKWARD", "SINGLE KEY",
-        "COMBO KEY",  "BASIC",       "ADVANCED",      "MEDIA",          "MACRO",    "FIRE KEY...",
-        "DPI SWITCH", "DPI +",       "DPI -",         "PROFILE SWITCH", "DISABLE"};
-    for (const QString& caption : top) menu.Items().Add(caption);
-    const auto addSubs = [&menu](int topIndex, const std::vector<QString>& captions) {
-        for (const QString& caption : captions) menu.Items()[topIndex].SubItems().Add(caption);
-    };
-    addSubs(7, {"CUT", "COPY", "PASTE", "SELECT ALL", "FIND", "NEW", "PRINT", "SAVE"});
-    addSubs(8,
-            {"SWITCH WINDOW", "CLOSE WINDOW", "OPEN EXPLORER", "RUN", "SHOW DESKTOP", "LOCK PC"});
-    addSubs(9, {"PLAY/PAUSE", "STOP", "PREVIOUS TRACK", "NEXT TRACK", "VOLUME UP", "VOLUME DOWN",
-                "MUTE", "MUTE(MICROPHONE)", "REFRESH"});
-    addSubs(10, {"MACRO MANAGER"});
-}
-
-class TuiMenuExTest : public testing::Test {
-protected:
-    void SetUp() override {
-        host_ = std::make_unique<QWidget>();
-        host_->setGeometry(kHostLeft, kHostTop, kHostSize, kHostSize);
-        target_ = new QPushButton(QStringLiteral("target"), host_.get());
-        target_->setGeometry(0, 0, kTargetWidth, kTargetHeight);
-        host_->show();
-    }
-
-    void Show(std::uint64_t selectedId = 0) {
-        menu_.ShowMainMenu(selectedId, target_, TPlacement::vgPlacementBottom);
-    }
-
-    [[nodiscard]] TuiMenuBox* Top() const { return menu_.Items().Popup(); }
-
-    static constexpr int kHostLeft = 10;
-    static constexpr int kHostTop = 10;
-    static constexpr int kHostSize = 200;
-    static constexpr int kTargetWidth = 80;
-    static constexpr int kTargetHeight = 30;
-
-    std::unique_ptr<QWidget> host_;
-    QPushButton* target_ = nullptr;
-    TuiMenuEx menu_;  // goes first, like a menu held by its window
-};
+using test::BuildButtonFunctionMenu;
+using TuiMenuExTest = test::MenuTest;
 
 TEST(TuiMenuExIds, FollowInsertionOrderAcrossThreeLevels) {
     TuiMenuEx menu;
