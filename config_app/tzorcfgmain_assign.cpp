@@ -51,6 +51,18 @@ void SetConsumerUsage(TBUTTONFUNCINFO& entry, std::uint16_t usage) {
     entry.MediaKeyReserved = 0;
 }
 
+// The entry keeps only the first characters of a long macro name: a name that fills the field
+// stands for the first macro whose name begins with it.
+[[nodiscard]] int IndexOfStoredMacroName(const TuiMacroClass& macros, const std::u16string& name) {
+    const int exact = macros.IndexOfMacroName(name);
+    if (exact >= 0 || name.size() < static_cast<std::size_t>(kButtonTextChars)) return exact;
+    const std::vector<TMACROKEYINFO>& list = macros.MacroKeyInfoList();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (ReadWideText(list[i].szMacroName).starts_with(name)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 }  // namespace
 
 void TZORCFGMAIN::uiMenuEx1ItemsClick(std::int32_t id) {
@@ -184,7 +196,7 @@ void TZORCFGMAIN::RefreshMacroAssignments() {
         }
         FMacroSetClass->SwitchToMacroSet(set);
         TuiMacroClass& macros = FMacroSetClass->CurrentMacroClass();
-        const int index = macros.IndexOfMacroName(name);
+        const int index = IndexOfStoredMacroName(macros, name);
         if (index < 0) {
             MakeDisableEntry(entry);
             continue;

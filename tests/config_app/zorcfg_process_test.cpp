@@ -15,6 +15,7 @@
 #include "platform/file_settings_store.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
+#include "profile/function_table.h"
 #include "profile/tdm.h"
 #include "sim/sim_server.h"
 #include "tests/support/atspi/desktop_session.h"
@@ -168,6 +169,28 @@ TEST_F(ZorcfgProcess, ChangesMadeThroughTheAccessibilityInterfaceReachTheMouseWi
     const std::string performance = Hex(EncodePerformanceBlock(*stored));
     EXPECT_TRUE(WaitUntil([&] {
         return DeviceBytes(page + kOffsetPerformanceBlock, kPerformanceBlockSize) == performance;
+    }));
+}
+
+TEST_F(ZorcfgProcess, AButtonsFunctionIsChosenFromItsMenuWithoutAPointer) {
+    ASSERT_TRUE(Control(ATSPI_ROLE_PUSH_BUTTON, "RIGHT CLICK").DoAction("Press"));
+    const Accessible media = WaitFor(app_, Query{.role = ATSPI_ROLE_MENU_ITEM, .name = "MEDIA"});
+    ASSERT_TRUE(media) << DumpTree(app_, 3);
+    ASSERT_TRUE(media.DoAction("Press"));
+    const Accessible volumeUp =
+        WaitFor(app_, Query{.role = ATSPI_ROLE_MENU_ITEM, .name = "VOLUME UP"});
+    ASSERT_TRUE(volumeUp) << DumpTree(app_, 3);
+    ASSERT_TRUE(volumeUp.DoAction("Press"));
+    const Accessible control =
+        WaitFor(window_, Query{.role = ATSPI_ROLE_PUSH_BUTTON, .description = "BUTTON 2"});
+    ASSERT_TRUE(control);
+    EXPECT_TRUE(WaitForName(control, "VOLUME UP"));
+    ASSERT_TRUE(Control(ATSPI_ROLE_PUSH_BUTTON, "APPLY").DoAction("Press"));
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto stored = StoredProfile();
+        const TBUTTONFUNCINFO& entry = stored->ConfigInfo.ButtonFuncInfo[1];
+        return entry.FunctionType == kFnConsumerKey && entry.MediaKeyLow == 0xE9 &&
+               entry.MediaKeyHigh == 0;
     }));
 }
 

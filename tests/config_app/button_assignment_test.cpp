@@ -1,0 +1,154 @@
+// Choosing a function for a button: from a menu item to the stored entry and the caption.
+#include <gtest/gtest.h>
+
+#include "profile/function_table.h"
+#include "profile/wide_text.h"
+#include "tests/config_app/config_window_fixture.h"
+
+namespace zor::test {
+namespace {
+
+constexpr std::uint16_t kVkX = 0x58;
+constexpr std::uint16_t kVkD = 0x44;
+constexpr std::uint16_t kVkZ = 0x5A;
+constexpr std::uint16_t kVkF1 = 0x70;
+constexpr std::uint16_t kCtrl = 2;
+constexpr std::uint16_t kShift = 4;
+constexpr std::uint16_t kWin = 8;
+
+class ButtonAssignmentTest : public ConfigWindowTest {
+protected:
+    [[nodiscard]] TBUTTONFUNCINFO& Entry(int button) const {
+        return Config().ButtonFuncInfo[static_cast<std::size_t>(button)];
+    }
+    [[nodiscard]] QString Caption(int button) const {
+        const QString name = button == 8 ? QStringLiteral("Btnset9")
+                                         : QStringLiteral("BtnSet%1").arg(button + 1);
+        return window->findChild<QAbstractButton*>(name)->text();
+    }
+};
+
+TEST_F(ButtonAssignmentTest, EachKindOfItemStoresItsEntryAndCaption) {
+    struct Case {
+        std::int32_t id;
+        int button;
+        std::uint8_t category;
+        std::int32_t function;
+        const char* caption;
+        std::uint16_t modifier = 0;  // combos
+        std::uint16_t key = 0;
+        std::uint16_t usage = 0;  // consumer keys
+    };
+    const Case cases[] = {
+        {2, 3, kCatPlain, kFnRightClick, "RIGHT CLICK"},
+        {13, 4, kCatPlain, kFnDpiCycle, "DPI SWITCH"},
+        {16, 5, kCatPlain, kFnProfileSwitch, "PROFILE SWITCH"},
+        {801, 6, kCatCombo, kFnKeyCombo, "CUT", kCtrl, kVkX},
+        {905, 7, kCatCombo, kFnKeyCombo, "SHOW DESKTOP", kWin, kVkD},
+        {1005, 10, kCatConsumer, kFnConsumerKey, "VOLUME UP", 0, 0, 0xE9},
+        {1009, 11, kCatConsumer, kFnConsumerKey, "REFRESH", 0, 0, 0x0227},
+        {17, 12, kCatConsumer, kFnConsumerKey, "DISABLE", 0, 0, 0},
+        {12, 13, kCatFireKey, kFnFireKey, "FIRE KEY..."},
+    };
+    for (const Case& c : cases) {
+        window->AssignFunction(c.button, c.id);
+        const TBUTTONFUNCINFO& e = Entry(c.button);
+        EXPECT_EQ(e.FunctionCategory, c.category) << c.id;
+        EXPECT_EQ(e.FunctionType, c.function) << c.id;
+        EXPECT_EQ(e.MenuItemId, c.id);
+        EXPECT_EQ(e.FunctionIndex, FindFunctionRow(c.id)) << c.id;
+        EXPECT_EQ(Caption(c.button), QString::fromUtf8(c.caption)) << c.id;
+        if (c.category == kCatCombo) {
+            EXPECT_EQ(e.ComboKeyInfo.nModifier, c.modifier) << c.id;
+            EXPECT_EQ(e.ComboKeyInfo.nKeyValue1, c.key) << c.id;
+        }
+        if (c.category == kCatConsumer) {
+            EXPECT_EQ(e.MediaKeyLow | (e.MediaKeyHigh << 8), c.usage) << c.id;
+            EXPECT_EQ(e.MediaKeyReserved, 0) << c.id;
+        }
+    }
+    // The microphone mask is the button's own bit.
+    window->AssignFunction(9, kMenuMicMute);
+    const std::array<std::uint8_t, 3> mask{0x00, 0x02, 0x00};
+    EXPECT_TRUE(std::equal(mask.begin(), mask.end(), std::begin(Entry(9).MicMuteMask)));
+    EXPECT_EQ(Entry(9).FunctionType, kFnMicMute);
+}
+
+TEST_F(ButtonAssignmentTest, TheLastClickStaysAndCancelledDialogsChangeNothing) {
+    for (int i = 1; i < kButtonEntryCount; ++i) {
+        if (Entry(i).FunctionCategory == kCatPlain && Entry(i).FunctionType == kFnLeftClick) {
+            window->AssignFunction(i, 17);
+        }
+    }
+    ASSERT_EQ(window->CountClickButtons(), 1);
+    window->AssignFunction(0, 1);  // even CLICK again
+    window->AssignFunction(0, 2);
+    ASSERT_EQ(Messages().size(), 2U);
+    EXPECT_EQ(Messages()[0], "WARNING: AT LEAST ONE \"CLICK\" FUNCTION TO BE RETAINED.");
+    EXPECT_EQ(Entry(0).FunctionType, kFnLeftClick);
+    window->AssignFunction(5, 1);
+    window->AssignFunction(0, 2);
+    EXPECT_EQ(Entry(0).FunctionType, kFnRightClick);
+
+    const TBUTTONFUNCINFO before = Entry(3);
+    dialogs.answers = {kModalCancel, kModalCancel, kModalCancel};
+    for (const std::int32_t dialogItem : {6, 7, 12}) window->AssignFunction(3, dialogItem);
+    EXPECT_EQ(std::memcmp(&before, &Entry(3), sizeof before), 0);
+}
+
+TEST_F(ButtonAssignmentTest, LongCombinationsAreShortenedInTheCaptionButNotInTheHint) {
+    struct Case {
+        std::uint16_t key;
+        const char* caption;
+        const char* hint;
+    };
+    for (const Case& c : {Case{kVkF1, "Ctrl+Shif...", "Ctrl+Shift+F1"},
+                          Case{kVkZ, "Ctrl+Shift+Z", "Ctrl+Shift+Z"}}) {
+        TBUTTONFUNCINFO& e = Entry(2);
+        e.FunctionType = kFnKeyCombo;
+        e.ComboKeyInfo = {};
+        e.ComboKeyInfo.nModifier = kCtrl | kShift;
+        e.ComboKeyInfo.nKeyValue1 = c.key;
+        window->UpdateButtonLabel(2, kMenuComboKey);
+        EXPECT_EQ(Caption(2), QString::fromLatin1(c.caption));
+        EXPECT_EQ(window->ButtonHint(2), QString::fromLatin1(c.hint));
+    }
+}
+
+TEST_F(ButtonAssignmentTest, AtMostFiveDifferentMacrosPerProfile) {
+    TuiMacroSetClass& sets = window->MacroSets();
+    for (const char16_t* name : {u"Macro3", u"Macro4", u"Macro5", u"Macro6"}) {
+        ASSERT_TRUE(sets.CreateNewMacro(name));
+    }
+    constexpr std::int32_t kFirstMacroItem = 1102;
+    for (int k = 0; k < 5; ++k) window->AssignFunction(1 + k, kFirstMacroItem + k);
+    EXPECT_EQ(window->CountAssignedMacros(), 5);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Caption(3), QStringLiteral("MACRO #3"));
+    EXPECT_EQ(window->ButtonHint(3), QStringLiteral("MACRO #3 <Macro3 >"));
+
+    const TBUTTONFUNCINFO before = Entry(6);
+    window->AssignFunction(6, kFirstMacroItem + 5);  // a sixth macro
+    ASSERT_EQ(Messages().size(), 1U);
+    EXPECT_EQ(Messages()[0], "WARNING!: YOU CAN ASSIGN MACROS TO BUTTONS SHALL NOT EXCEED 5 .");
+    EXPECT_EQ(std::memcmp(&before, &Entry(6), sizeof before), 0);
+
+    window->AssignFunction(7, kFirstMacroItem);  // the first one again
+    EXPECT_EQ(Entry(7).FunctionType, kFnMacro);
+    EXPECT_EQ(Messages().size(), 1U);
+}
+
+TEST_F(ButtonAssignmentTest, AMacroWhoseNameIsLongerThanTheEntryKeepsItsButton) {
+    const std::u16string name = u"A macro name of forty-one characters long";
+    ASSERT_GT(name.size(), static_cast<std::size_t>(kButtonTextChars));
+    ASSERT_TRUE(window->MacroSets().CreateNewMacro(name));
+    window->AssignFunction(4, 1104);  // the third macro
+    EXPECT_EQ(Entry(4).FunctionType, kFnMacro);
+    EXPECT_EQ(ReadWideText(Entry(4).MacroName).size(), static_cast<std::size_t>(kButtonTextChars));
+    window->RefreshMacroAssignments();  // as every profile switch and load does
+    EXPECT_EQ(Entry(4).FunctionType, kFnMacro);
+    EXPECT_EQ(Entry(4).MacroKeyInfo.nMacroIndex, 2);
+}
+
+}  // namespace
+}  // namespace zor::test
