@@ -19,8 +19,8 @@
 #include "profile/shared_names.h"
 #include "profile/tdm.h"
 #include "ui/error_box.h"
-#include "ui/shell.h"
 #include "ui/program_basics.h"
+#include "ui/shell.h"
 
 int main(int argc, char** argv) {
     using namespace zor;
@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     if (!lock.TryLock()) return 0;
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(kConfigExecutable.data(),
-                                                         static_cast<qsizetype>(kConfigExecutable.size())));
+    QApplication::setApplicationName(QString::fromLatin1(
+        kConfigExecutable.data(), static_cast<qsizetype>(kConfigExecutable.size())));
     QuitOnSignals({SIGTERM, SIGINT, SIGHUP});
 
     try {
@@ -47,22 +47,22 @@ int main(int argc, char** argv) {
         ErrorBoxPresenter presenter;
         QtConfigChoosers choosers;
         const std::unique_ptr<ISystemMouseSettings> desktop = CreateSystemMouseSettings(mainThread);
-        ConfigServices services{
-            dm,
-            store,
-            *backend,
-            config,
-            mainThread,
-            messenger,
-            shell,
-            *desktop,
-            choosers,
-            basics.clock,
-            programFolder,
-            [&](QWidget* owner) {
-                return std::make_unique<QtConfigDialogs>(owner, mainThread, presenter);
-            },
-            [&config] { return CreateArrivalSource(config); }};
+        ConfigServices services{dm,
+                                store,
+                                *backend,
+                                config,
+                                mainThread,
+                                messenger,
+                                shell,
+                                *desktop,
+                                choosers,
+                                basics.clock,
+                                programFolder,
+                                [&](QWidget* owner) {
+                                    return std::make_unique<QtConfigDialogs>(owner, mainThread,
+                                                                             presenter);
+                                },
+                                [&config] { return CreateArrivalSource(config); }};
         TZORCFGMAIN window(services);
         window.show();
         return QApplication::exec();

@@ -21,8 +21,8 @@ const QString kProfileFilter = QStringLiteral("pfd (*.pfd)");
 
 std::optional<std::filesystem::path> QtConfigChoosers::OpenProfileFile(QWidget* owner,
                                                                        const QString& folder) {
-    return PathOf(QFileDialog::getOpenFileName(owner, Translate(QStringLiteral(ZOR_TEXT("LOAD FILE"))),
-                                               folder, kProfileFilter));
+    return PathOf(QFileDialog::getOpenFileName(
+        owner, Translate(QStringLiteral(ZOR_TEXT("LOAD FILE"))), folder, kProfileFilter));
 }
 
 std::optional<std::filesystem::path> QtConfigChoosers::SaveProfileFile(QWidget* owner,

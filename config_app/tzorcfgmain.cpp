@@ -232,8 +232,8 @@ void TZORCFGMAIN::ApplyLanguageResources() {
         const QString id = uiLanguage1->GetLanguageShortIDByIndex(stored);
         if (!id.isEmpty()) uiLanguage1->SetLang(id);
     }
-    const QString id = uiLanguage1->Lang().isEmpty() ? QString::fromLatin1(kEnglishId)
-                                                     : uiLanguage1->Lang();
+    const QString id =
+        uiLanguage1->Lang().isEmpty() ? QString::fromLatin1(kEnglishId) : uiLanguage1->Lang();
     const std::filesystem::path images = s_.programFolder / "images";
     std::error_code error;
     const std::filesystem::path folder =
@@ -286,8 +286,7 @@ void TZORCFGMAIN::closeEvent(QCloseEvent* event) {
     QApplication::quit();
 }
 
-std::intptr_t TZORCFGMAIN::HandleMessage(std::uint32_t msg, std::uintptr_t wParam,
-                                         std::intptr_t) {
+std::intptr_t TZORCFGMAIN::HandleMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t) {
     switch (msg) {
         case MSG_CLOSE_CONFIG:
             // The monitor's Exit ends the program without a question; nothing is saved.
@@ -308,7 +307,8 @@ std::intptr_t TZORCFGMAIN::HandleMessage(std::uint32_t msg, std::uintptr_t wPara
             }
             break;
         case MSG_DPI_LEVEL_CHANGED:
-            s_.dm.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = static_cast<std::int32_t>(wParam);
+            s_.dm.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex =
+                static_cast<std::int32_t>(wParam);
             RefreshLevelRadios();
             break;
         default:
@@ -361,7 +361,9 @@ void TZORCFGMAIN::Edited() {
 void TZORCFGMAIN::BuildCommands() {
     const auto add = [this](const char* name, void (TZORCFGMAIN::*refresh)()) {
         TuiCommand& command = uiCommandSetting1.Commands.Add(QString::fromLatin1(name));
-        command.OnExecute = [this, refresh](TuiGetSet, void*, std::uint32_t) { (this->*refresh)(); };
+        command.OnExecute = [this, refresh](TuiGetSet, void*, std::uint32_t) {
+            (this->*refresh)();
+        };
     };
     add("SetButton", &TZORCFGMAIN::SetButtonCommand);
     add("SetCPI", &TZORCFGMAIN::SetCPICommand);

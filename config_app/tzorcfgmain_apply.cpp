@@ -51,9 +51,15 @@ bool TZORCFGMAIN::ApplySettings() {
 
     // The window answers input while the mouse is written; what changes which profiles are
     // written waits for the end.
-    const std::array<QWidget*, 9> held{profileButtons_[0], profileButtons_[1], profileButtons_[2],
-                                       profileButtons_[3], profileButtons_[4], BtnRestor,
-                                       BtnRestoreall, BtnLoad, BtnSave};
+    const std::array<QWidget*, 9> held{profileButtons_[0],
+                                       profileButtons_[1],
+                                       profileButtons_[2],
+                                       profileButtons_[3],
+                                       profileButtons_[4],
+                                       BtnRestor,
+                                       BtnRestoreall,
+                                       BtnLoad,
+                                       BtnSave};
     applying_ = true;
     for (QWidget* control : held) control->setEnabled(false);
     const bool wasChanged = settingsChanged_;
@@ -79,7 +85,8 @@ bool TZORCFGMAIN::ApplySettings() {
     }
     if (closeAfterApply_) {
         closeAfterApply_ = false;
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
     } else if (selectAfterApply_) {
         const int p = *selectAfterApply_;
         selectAfterApply_.reset();

@@ -91,8 +91,9 @@ void TZORCFGMAIN::AssignFunction(int button, std::int32_t id) {
     TBUTTONFUNCINFO& stored =
         s_.dm.FCurrentProfileInfo.ConfigInfo.ButtonFuncInfo[static_cast<std::size_t>(button)];
     if (CountClickButtons() <= 1 && stored.FunctionIndex == 0) {
-        dialogs_->ShowMessageDialog(Tr(ZOR_TEXT("WARNING")),
-                                    Tr(ZOR_TEXT("AT LEAST ONE \"CLICK\" FUNCTION TO BE RETAINED.")));
+        dialogs_->ShowMessageDialog(
+            Tr(ZOR_TEXT("WARNING")),
+            Tr(ZOR_TEXT("AT LEAST ONE \"CLICK\" FUNCTION TO BE RETAINED.")));
         return;
     }
     if (id >= kMacroFirst && id <= kMacroLast) {

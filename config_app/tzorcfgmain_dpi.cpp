@@ -55,8 +55,9 @@ void TZORCFGMAIN::BuildDpiPage(QWidget* page) {
         SetTranslatedText(row.level, "text", QStringLiteral("DPI") + number);
         row.level->setCheckable(true);
         row.level->setGeometry(40, top + 2, 90, 28);
-        connect(row.level, &QAbstractButton::clicked, this,
-                [this, level] { RunGuarded("level button", [this, level] { BtnCPIMouseUp(level); }); });
+        connect(row.level, &QAbstractButton::clicked, this, [this, level] {
+            RunGuarded("level button", [this, level] { BtnCPIMouseUp(level); });
+        });
 
         row.link = new QCheckBox(page);
         row.link->setObjectName(QStringLiteral("CheckCPI") + number);
@@ -148,9 +149,9 @@ void TZORCFGMAIN::RefreshLevelRadios() {
         }
         const bool on = DpiLevelOn(c, level);
         const bool current = level == c.CurrentCPIIndex;
-        row.level->SetStyleName(on ? (current ? QStringLiteral("MYDPIBTNCURRENTA")
-                                              : QStringLiteral("MYDPIBTNA"))
-                                   : QStringLiteral("MYDPIBTN"));
+        row.level->SetStyleName(
+            on ? (current ? QStringLiteral("MYDPIBTNCURRENTA") : QStringLiteral("MYDPIBTNA"))
+               : QStringLiteral("MYDPIBTN"));
         row.current->setChecked(current);
     }
     refreshing_ = wasRefreshing;

@@ -125,8 +125,7 @@ void TZORCFGMAIN::BuildFrame() {
     profileFont.setBold(true);
     profileFont.setItalic(true);
     for (int p = 0; p < kProfileCount; ++p) {
-        auto* button =
-            new PictureButton(QStringLiteral("PROFILE%1").arg(p + 1), this);
+        auto* button = new PictureButton(QStringLiteral("PROFILE%1").arg(p + 1), this);
         button->setObjectName(QStringLiteral("BtnProfile%1").arg(p + 1));
         SetTranslatedText(button, "text", QStringLiteral("PROFILE%1").arg(p + 1));
         button->setCheckable(true);
@@ -146,8 +145,9 @@ void TZORCFGMAIN::BuildFrame() {
         button->setObjectName(QString::fromLatin1(name));
         SetTranslatedText(button, "text", QString::fromUtf8(caption));
         button->setGeometry(geometry);
-        connect(button, &QAbstractButton::clicked, this,
-                [this, handler, name] { RunGuarded(name, [this, handler] { (this->*handler)(); }); });
+        connect(button, &QAbstractButton::clicked, this, [this, handler, name] {
+            RunGuarded(name, [this, handler] { (this->*handler)(); });
+        });
     };
     const int toolTop = kProfileTop + kProfileCount * kProfileStep + 2;
     const int toolRight = kLeftColumn + kLeftWidth - kToolWidth;
@@ -417,11 +417,11 @@ void TZORCFGMAIN::BtnHelpClick() {
     const std::filesystem::path root = std::filesystem::weakly_canonical(s_.programFolder, error);
     const std::filesystem::path file =
         std::filesystem::weakly_canonical(s_.programFolder / name, error);
-    const auto [rootEnd, fileIt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+    const auto [rootEnd, fileIt] =
+        std::mismatch(root.begin(), root.end(), file.begin(), file.end());
     if (rootEnd != root.end() || !std::filesystem::is_regular_file(file, error)) return;
-    (void)s_.shell.OpenAddress(QUrl::fromLocalFile(QString::fromStdString(file.string()))
-                                   .toString()
-                                   .toStdString());
+    (void)s_.shell.OpenAddress(
+        QUrl::fromLocalFile(QString::fromStdString(file.string())).toString().toStdString());
 }
 
 void TZORCFGMAIN::LblWebsiteClick() {

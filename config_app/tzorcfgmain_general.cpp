@@ -42,7 +42,6 @@ constexpr std::int32_t kMacroManagerItem = 1101;
 constexpr std::array<QPoint, kFrontButtons> kFrontPlaces{
     {{8, 70}, {kRightColumn, 70}, {8, 150}, {kRightColumn, 150}, {8, 230}, {kRightColumn, 230}}};
 
-
 }  // namespace
 
 void TZORCFGMAIN::BuildGeneralPage(QWidget* page) {
@@ -148,8 +147,7 @@ void TZORCFGMAIN::BuildButtonControls(QWidget* page) {
             control->setGeometry(4, (i - kFrontButtons) * kSideStep + 3, kControlWidth,
                                  kControlHeight);
         }
-        SetTranslatedText(control, "accessibleDescription",
-                          QStringLiteral("BUTTON %1").arg(i + 1));
+        SetTranslatedText(control, "accessibleDescription", QStringLiteral("BUTTON %1").arg(i + 1));
         connect(control, &QAbstractButton::clicked, this,
                 [this, i] { RunGuarded("button", [this, i] { BtnSet1Click(i); }); });
         buttonControls_[static_cast<std::size_t>(i)] = control;
@@ -170,15 +168,13 @@ void TZORCFGMAIN::BuildButtonControls(QWidget* page) {
 
 void TZORCFGMAIN::BuildFunctionMenu() {
     UIMENUEX1.Translate = [](const QString& text) { return Translate(text); };
-    const char* top[] = {ZOR_TEXT("CLICK"),        ZOR_TEXT("RIGHT CLICK"),
-                         ZOR_TEXT("MIDDLE BUTTON"), ZOR_TEXT("FORWARD"),
-                         ZOR_TEXT("BACKWARD"),     ZOR_TEXT("SINGLE KEY"),
-                         ZOR_TEXT("COMBO KEY"),    ZOR_TEXT("BASIC"),
-                         ZOR_TEXT("ADVANCED"),     ZOR_TEXT("MEDIA"),
-                         ZOR_TEXT("MACRO"),        ZOR_TEXT("FIRE KEY..."),
-                         ZOR_TEXT("DPI SWITCH"),   ZOR_TEXT("DPI +"),
-                         ZOR_TEXT("DPI -"),        ZOR_TEXT("PROFILE SWITCH"),
-                         ZOR_TEXT("DISABLE")};
+    const char* top[] = {
+        ZOR_TEXT("CLICK"),          ZOR_TEXT("RIGHT CLICK"), ZOR_TEXT("MIDDLE BUTTON"),
+        ZOR_TEXT("FORWARD"),        ZOR_TEXT("BACKWARD"),    ZOR_TEXT("SINGLE KEY"),
+        ZOR_TEXT("COMBO KEY"),      ZOR_TEXT("BASIC"),       ZOR_TEXT("ADVANCED"),
+        ZOR_TEXT("MEDIA"),          ZOR_TEXT("MACRO"),       ZOR_TEXT("FIRE KEY..."),
+        ZOR_TEXT("DPI SWITCH"),     ZOR_TEXT("DPI +"),       ZOR_TEXT("DPI -"),
+        ZOR_TEXT("PROFILE SWITCH"), ZOR_TEXT("DISABLE")};
     for (const char* caption : top) UIMENUEX1.Items().Add(QString::fromUtf8(caption));
     const auto subs = [this](int index, std::initializer_list<const char*> captions) {
         for (const char* caption : captions) {
@@ -219,9 +215,9 @@ void TZORCFGMAIN::BtnSet1Click(int button) {
         s_.dm.FCurrentProfileInfo.ConfigInfo.ButtonFuncInfo[static_cast<std::size_t>(button)];
     // From the keyboard or an assistive tool the menu opens at the control, not at the pointer.
     const bool pointerOnControl = control->rect().contains(control->mapFromGlobal(QCursor::pos()));
-    UIMENUEX1.ShowMainMenu(static_cast<std::uint64_t>(std::max(entry.MenuItemId, 0)), control,
-                           pointerOnControl ? TPlacement::vgPlacementMouse
-                                            : TPlacement::vgPlacementBottom);
+    UIMENUEX1.ShowMainMenu(
+        static_cast<std::uint64_t>(std::max(entry.MenuItemId, 0)), control,
+        pointerOnControl ? TPlacement::vgPlacementMouse : TPlacement::vgPlacementBottom);
 }
 
 void TZORCFGMAIN::UpdateButtonLabel(int button, std::int32_t id) {
@@ -237,7 +233,9 @@ void TZORCFGMAIN::RefreshButtonLabels() {
     RebuildMacroMenu();
     for (int i = 0; i < kButtonControls; ++i) {
         UpdateButtonLabel(
-            i, ShownMenuItem(s_.dm.FCurrentProfileInfo.ConfigInfo.ButtonFuncInfo[static_cast<std::size_t>(i)]));
+            i,
+            ShownMenuItem(
+                s_.dm.FCurrentProfileInfo.ConfigInfo.ButtonFuncInfo[static_cast<std::size_t>(i)]));
     }
 }
 
@@ -248,11 +246,13 @@ QString TZORCFGMAIN::ButtonHint(int button) const {
 }
 
 void TZORCFGMAIN::SetButtonCommand() {
-    const int count = std::clamp(s_.dm.FCurrentProfileInfo.ConfigInfo.ButtonCount, 0,
-                                 kButtonControls);
+    const int count =
+        std::clamp(s_.dm.FCurrentProfileInfo.ConfigInfo.ButtonCount, 0, kButtonControls);
     for (int i = 0; i < count; ++i) {
         UpdateButtonLabel(
-            i, ShownMenuItem(s_.dm.FCurrentProfileInfo.ConfigInfo.ButtonFuncInfo[static_cast<std::size_t>(i)]));
+            i,
+            ShownMenuItem(
+                s_.dm.FCurrentProfileInfo.ConfigInfo.ButtonFuncInfo[static_cast<std::size_t>(i)]));
     }
 }
 

@@ -27,7 +27,6 @@ constexpr int kSwatchesPerRow = 11;
 constexpr int kSensorLiftMax = 32;
 constexpr int kRadioRowWidth = 310;
 
-
 [[nodiscard]] QColor ColourOf(const SwatchColor& swatch) {
     return {swatch.r, swatch.g, swatch.b};
 }
@@ -80,35 +79,34 @@ void TZORCFGMAIN::BuildLightPage(QWidget* page) {
     colourBox_->setGeometry(kSwatchLeft + 252, 112, 40, 32);
     SetTranslatedText(colourBox_, "accessibleName", QStringLiteral(ZOR_TEXT("LIGHT COLOR")));
 
-    const auto radios = [this, page](std::array<QRadioButton*, 4>& group, const char* groupName,
-                                     const char* title, int top,
-                                     std::array<const char*, 4> captions,
-                                     std::array<const char*, 4> names, std::array<int, 4> widths,
-                                     void (TZORCFGMAIN::*handler)(int)) {
-        AddCaption(page, title, QRect(kSwatchLeft, top, 300, 20));
-        auto* buttons = new QButtonGroup(page);
-        buttons->setObjectName(QString::fromLatin1(groupName));
-        int x = kSwatchLeft;
-        int y = top + 24;
-        for (int tag = 0; tag < 4; ++tag) {
-            auto* radio = new QRadioButton(page);
-            radio->setObjectName(QString::fromLatin1(names[static_cast<std::size_t>(tag)]));
-            SetTranslatedText(radio, "text",
-                              QString::fromUtf8(captions[static_cast<std::size_t>(tag)]));
-            const int width = widths[static_cast<std::size_t>(tag)];
-            if (x + width > kSwatchLeft + kRadioRowWidth) {
-                x = kSwatchLeft;
-                y += 26;
+    const auto radios =
+        [this, page](std::array<QRadioButton*, 4>& group, const char* groupName, const char* title,
+                     int top, std::array<const char*, 4> captions, std::array<const char*, 4> names,
+                     std::array<int, 4> widths, void (TZORCFGMAIN::*handler)(int)) {
+            AddCaption(page, title, QRect(kSwatchLeft, top, 300, 20));
+            auto* buttons = new QButtonGroup(page);
+            buttons->setObjectName(QString::fromLatin1(groupName));
+            int x = kSwatchLeft;
+            int y = top + 24;
+            for (int tag = 0; tag < 4; ++tag) {
+                auto* radio = new QRadioButton(page);
+                radio->setObjectName(QString::fromLatin1(names[static_cast<std::size_t>(tag)]));
+                SetTranslatedText(radio, "text",
+                                  QString::fromUtf8(captions[static_cast<std::size_t>(tag)]));
+                const int width = widths[static_cast<std::size_t>(tag)];
+                if (x + width > kSwatchLeft + kRadioRowWidth) {
+                    x = kSwatchLeft;
+                    y += 26;
+                }
+                radio->setGeometry(x, y, width, 24);
+                x += width + 6;
+                buttons->addButton(radio, tag);
+                connect(radio, &QRadioButton::toggled, this, [this, handler, tag](bool on) {
+                    if (on) RunGuarded("light", [this, handler, tag] { (this->*handler)(tag); });
+                });
+                group[static_cast<std::size_t>(tag)] = radio;
             }
-            radio->setGeometry(x, y, width, 24);
-            x += width + 6;
-            buttons->addButton(radio, tag);
-            connect(radio, &QRadioButton::toggled, this, [this, handler, tag](bool on) {
-                if (on) RunGuarded("light", [this, handler, tag] { (this->*handler)(tag); });
-            });
-            group[static_cast<std::size_t>(tag)] = radio;
-        }
-    };
+        };
     radios(brightnessRadios_, "Light", ZOR_TEXT("BRIGHTNESS LEVEL"), 164,
            {ZOR_TEXT("OFF"), ZOR_TEXT("LOW"), ZOR_TEXT("MEDIUM"), ZOR_TEXT("HIGH")},
            {"RadioLevelOff", "RadioLevelLow", "RadioLevelMid", "RadioLevelHigh"}, {66, 66, 90, 66},
@@ -150,9 +148,9 @@ void TZORCFGMAIN::BuildInfoPage(QWidget* page) {
     website->setObjectName(QStringLiteral("lblwebsite"));
     website->setFlat(true);
     website->setCursor(Qt::PointingHandCursor);
-    website->setStyleSheet(QStringLiteral(
-        "QPushButton { border: none; background: transparent; color: #00d4ff; "
-        "text-decoration: underline; text-align: left; padding: 0; }"));
+    website->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; color: #00d4ff; "
+                       "text-decoration: underline; text-align: left; padding: 0; }"));
     website->setGeometry(40, 210, 560, 30);
     connect(website, &QPushButton::clicked, this,
             [this] { RunGuarded("website", [this] { LblWebsiteClick(); }); });
@@ -171,8 +169,8 @@ void TZORCFGMAIN::ShowLedColour(const QColor& colour) {
     QColor opaque = colour;
     opaque.setAlpha(255);
     colourGlow_->SetColour(opaque);
-    colourBox_->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #3a4450;")
-                                  .arg(opaque.name()));
+    colourBox_->setStyleSheet(
+        QStringLiteral("background-color: %1; border: 1px solid #3a4450;").arg(opaque.name()));
 }
 
 void TZORCFGMAIN::SendLedPreview() {

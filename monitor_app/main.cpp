@@ -8,7 +8,6 @@
 #include "device/hid_backend_factory.h"
 #include "device/qt/arrival_sources.h"
 #include "monitor_app/message_box_presenter.h"
-#include "ui/shell.h"
 #include "monitor_app/tzormonmain.h"
 #include "platform/audio/alsa_mixer.h"
 #include "platform/audio/pulse_backend.h"
@@ -20,6 +19,7 @@
 #include "profile/shared_names.h"
 #include "profile/tdm.h"
 #include "ui/program_basics.h"
+#include "ui/shell.h"
 
 int main(int argc, char** argv) {
     using namespace zor;

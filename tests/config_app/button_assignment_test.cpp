@@ -22,8 +22,8 @@ protected:
         return Config().ButtonFuncInfo[static_cast<std::size_t>(button)];
     }
     [[nodiscard]] QString Caption(int button) const {
-        const QString name = button == 8 ? QStringLiteral("Btnset9")
-                                         : QStringLiteral("BtnSet%1").arg(button + 1);
+        const QString name =
+            button == 8 ? QStringLiteral("Btnset9") : QStringLiteral("BtnSet%1").arg(button + 1);
         return window->findChild<QAbstractButton*>(name)->text();
     }
 };

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "config_app/tzorcfgmain.h"
-
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -22,6 +20,7 @@
 #include <mutex>
 
 #include "config_app/settings_rules.h"
+#include "config_app/tzorcfgmain.h"
 #include "device/device_commands.h"
 #include "device/device_encoders.h"
 #include "platform/peer_messages.h"
@@ -87,7 +86,9 @@ public:
 // The desktop's pointer settings; the apply worker calls from its own thread.
 class RecordingDesktop final : public ISystemMouseSettings {
 public:
-    void SetAcceleration(int t1, int t2, int level) override { Note("accel", t1 * 100 + t2 * 10 + level); }
+    void SetAcceleration(int t1, int t2, int level) override {
+        Note("accel", t1 * 100 + t2 * 10 + level);
+    }
     void SetPointerSpeed(int speed) override { Note("speed", speed); }
     void SetWheelScrollLines(int lines) override { Note("wheel", lines); }
     void SetDoubleClickTime(int ms) override { Note("double", ms); }
@@ -156,19 +157,12 @@ protected:
     void Open(const fs::path& programFolder) {
         window.reset();
         dm = std::make_unique<TDM>(TDMServices{store, folders, clock, config});
-        ConfigServices services{*dm,
-                                store,
-                                backend,
-                                config,
-                                mainThread,
-                                messenger,
-                                shell,
-                                desktop,
-                                choosers,
-                                clock,
-                                programFolder,
-                                [this](QWidget*) { return std::make_unique<Forward>(dialogs); },
-                                {}};
+        ConfigServices services{
+            *dm,    store,         backend,
+            config, mainThread,    messenger,
+            shell,  desktop,       choosers,
+            clock,  programFolder, [this](QWidget*) { return std::make_unique<Forward>(dialogs); },
+            {}};
         window = std::make_unique<TZORCFGMAIN>(services);
     }
 

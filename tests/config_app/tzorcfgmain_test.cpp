@@ -228,7 +228,8 @@ TEST_F(ConfigWindowTest, ApplyWritesTheMouseSavesAndRunsTheProgress) {
     EXPECT_FALSE(window->SettingsChanged());
     EXPECT_TRUE(window->Progress().isVisible());
     EXPECT_TRUE(WaitForWindow([&] { return !window->Progress().isVisible(); }));
-    EXPECT_EQ(DeviceByte(kAddrReportRateBase + dm->FProfileIndex), ReportRateCode(dm->FCurrentProfileInfo));
+    EXPECT_EQ(DeviceByte(kAddrReportRateBase + dm->FProfileIndex),
+              ReportRateCode(dm->FCurrentProfileInfo));
     EXPECT_TRUE(WaitForWindow([&] { return desktop.Last("speed") == 15; }));
     auto stored = std::make_unique<TMouseProfileInfo>();
     ASSERT_TRUE(dm->ReadProfileInfo(*stored, dm->FProfileIndex));
@@ -258,7 +259,8 @@ TEST_F(ConfigWindowTest, NoMouseWarnsAndOkLeavesTheWindowOpen) {
     Find<QSlider>("TrackPointSpeed")->setValue(6);
     Click("BtnOK");
     ASSERT_EQ(Messages().size(), 1U);
-    EXPECT_EQ(Messages()[0], "WARNING: PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!");
+    EXPECT_EQ(Messages()[0],
+              "WARNING: PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!");
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(WaitForWindow([&] { return desktop.Last("speed") == 6; }));  // applied all the same
     Open();
@@ -334,15 +336,16 @@ TEST_F(ConfigWindowTest, PicturesOfTheTabsInEnglishAndChinese) {
             window->SelectTab(tab);
             const QImage picture = window->grab().toImage();
             EXPECT_EQ(picture.size(), QSize(kMainWidth, kMainHeight));
-            EXPECT_TRUE(picture.save(out.filePath(QStringLiteral("zorcfg_%1_%2.png")
-                                                      .arg(QLatin1String(tabs[tab]),
-                                                           QLatin1String(language)))));
+            EXPECT_TRUE(picture.save(
+                out.filePath(QStringLiteral("zorcfg_%1_%2.png")
+                                 .arg(QLatin1String(tabs[tab]), QLatin1String(language)))));
         }
     }
     EXPECT_EQ(Find<QAbstractButton>("BtnApply")->text(), QStringLiteral("应用"));
     window->SelectTab(0);
     window->ShowFrontView(false);
-    EXPECT_TRUE(window->grab().toImage().save(out.filePath(QStringLiteral("zorcfg_side_0804.png"))));
+    EXPECT_TRUE(
+        window->grab().toImage().save(out.filePath(QStringLiteral("zorcfg_side_0804.png"))));
     qApp->setStyleSheet(QString());
 }
 

@@ -143,8 +143,9 @@ TEST_F(ZorcfgProcess, ChangesMadeThroughTheAccessibilityInterfaceReachTheMouseWi
     ASSERT_TRUE(Tab("LIGHT"));
     ASSERT_TRUE(Control(ATSPI_ROLE_PUSH_BUTTON, "COLOR 28").DoAction("Press"));
     // The colour is on the mouse at once, as its complement.
-    EXPECT_TRUE(WaitUntil([&] { return Ctl("dump").find("\"led_preview\": \"01ffff") != std::string::npos; }))
-        << Ctl("dump");
+    EXPECT_TRUE(WaitUntil([&] {
+        return Ctl("dump").find("\"led_preview\": \"01ffff") != std::string::npos;
+    })) << Ctl("dump");
 
     ASSERT_TRUE(Tab("GENERAL"));
     ASSERT_TRUE(Control(ATSPI_ROLE_RADIO_BUTTON, "250HZ").DoAction("Toggle"));
@@ -162,8 +163,10 @@ TEST_F(ZorcfgProcess, ChangesMadeThroughTheAccessibilityInterfaceReachTheMouseWi
     EXPECT_EQ(stored->ConfigInfo.CPIState[1].CPIY, 3200);
     const std::string ledBytes = Hex(EncodeLedBlock(led));
     const std::uint32_t page = ProfilePageAddress(kCurrentProfile);
-    EXPECT_TRUE(WaitUntil([&] { return DeviceBytes(page + kOffsetLedBlock, kLedBlockSize) == ledBytes; }))
-        << DeviceBytes(page + kOffsetLedBlock, kLedBlockSize) << " != " << ledBytes;
+    EXPECT_TRUE(WaitUntil([&] {
+        return DeviceBytes(page + kOffsetLedBlock, kLedBlockSize) == ledBytes;
+    })) << DeviceBytes(page + kOffsetLedBlock, kLedBlockSize)
+        << " != " << ledBytes;
     // The apply keeps the level chosen on the mouse: compare with what it stored then.
     stored = StoredProfile();
     const std::string performance = Hex(EncodePerformanceBlock(*stored));

@@ -1,5 +1,6 @@
 #include "tests/support/xvfb.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -11,8 +12,6 @@
 #include <fstream>
 #include <thread>
 #include <vector>
-
-#include <X11/Xlib.h>
 
 extern char** environ;
 
