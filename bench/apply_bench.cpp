@@ -21,6 +21,9 @@
 #include <thread>
 #include <vector>
 
+#include "bench/full_apply_load.h"
+#include "bench/no_peer.h"
+#include "bench/sim_control.h"
 #include "config_app/apply_pipeline.h"
 #include "device/seqpacket.h"
 #include "device/sim_backend.h"
@@ -38,9 +41,9 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using zor::bench::JsonNumber;
+using zor::bench::SimControl;
 
-constexpr int kMacrosPerProfile = 5;
-constexpr int kStepsPerMacro = 59;
 constexpr auto kApplyPauses = 600ms;  // five profile writes and the closing pause, 100 ms each
 
 struct Pump final : zor::IMessagePump {
@@ -53,18 +56,6 @@ struct QuietHost final : zor::IApplyHost {
     }
     void StartProgress(bool) override {}
 };
-struct NoPeer final : zor::IPeerMessenger {
-    bool FindPeerWindow(const std::string&) override { return false; }
-    std::optional<std::intptr_t> SendPeerMessage(const std::string&, std::uint32_t, std::uintptr_t,
-                                                 std::intptr_t) override {
-        return std::nullopt;
-    }
-    bool PostPeerMessage(const std::string&, std::uint32_t, std::uintptr_t,
-                         std::intptr_t) override {
-        return false;
-    }
-    bool ActivatePeer(const std::string&) override { return false; }
-};
 
 pid_t Spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
@@ -73,20 +64,6 @@ pid_t Spawn(const std::vector<std::string>& args) {
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
     return pid;
-}
-
-std::string Ctl(const std::string& socket, const std::string& command) {
-    const zor::UniqueFd fd = zor::ConnectSeqPacket(socket);
-    if (!fd.Valid() || !zor::SendPacket(fd.Get(), zor::simwire::CtlRequest(command))) return {};
-    const auto reply = zor::ReceivePacket(fd.Get(), 10s);
-    if (!reply || reply->size() < 5) return {};
-    return {reply->begin() + 5, reply->end()};
-}
-
-long JsonNumber(const std::string& json, const std::string& key) {
-    const auto at = json.find("\"" + key + "\":");
-    return at == std::string::npos ? -1
-                                   : std::strtol(json.c_str() + at + key.size() + 3, nullptr, 10);
 }
 
 // Voluntary context switches of every thread of a process but the calling one.
@@ -101,39 +78,6 @@ long ThreadSwitches(const std::string& process = "self") {
         }
     }
     return total;
-}
-
-void PrepareProfiles(zor::TDM& dm, zor::TuiMacroSetClass& sets) {
-    auto& macros = sets.CurrentMacroClass();
-    const int wanted = zor::kProfileCount * kMacrosPerProfile;
-    for (int m = macros.MacroListCount(); m < wanted; ++m) {
-        (void)sets.CreateNewMacro(u"Bench" + std::u16string(1, static_cast<char16_t>(u'A' + m)));
-    }
-    for (int m = 0; m < wanted; ++m) {
-        macros.SetMacroListIndex(m);
-        zor::TMACROKEYINFO macro = *macros.GetCurrentMacroKeyItem();
-        for (int s = 0; s < kStepsPerMacro; ++s) {
-            macro.MacroList[s] =
-                s % 3 == 1 ? zor::MakeDelayStep(25) : zor::MakeKeyStep(s % 3 == 0 ? 1 : 0, 0x41, 0);
-        }
-        macro.MacroListCount = kStepsPerMacro;
-        macros.CurrentMacroAction()->SetMacroKeyInfo(macro);
-    }
-    sets.SaveBackCurrentMacroClassDataToCurrentMacroList();
-    auto info = std::make_unique<zor::TMouseProfileInfo>();
-    for (int p = 0; p < zor::kProfileCount; ++p) {
-        (void)dm.ReadProfileInfo(*info, p);
-        for (int k = 0; k < kMacrosPerProfile; ++k) {
-            zor::TBUTTONFUNCINFO& e = info->ConfigInfo.ButtonFuncInfo[6 + k];
-            e.FunctionCategory = zor::kCatMacro;
-            e.FunctionType = zor::kFnMacro;
-            e.MacroKeyInfo =
-                macros.MacroKeyInfoList()[static_cast<std::size_t>(p * kMacrosPerProfile + k)];
-        }
-        (void)dm.SaveBackToProfileInfo(*info, p);
-        dm.SetProfileChanged(p, true);
-    }
-    (void)dm.ReadCurrentProfileInfo();
 }
 
 }  // namespace
@@ -160,25 +104,25 @@ int main(int argc, char** argv) {
         zor::TDM dm(zor::TDMServices{store, folders, clock, config});
         zor::TuiMacroSetClass sets;
         zor::OpenDefaultMacroSet(sets, dm);
-        PrepareProfiles(dm, sets);
+        zor::bench::PrepareFullApply(dm, sets);
 
         zor::SimBackend backend(socket);
         zor::TuiHIDData hid(backend, config, nullptr);
         Pump pump;
         static zor::NullSystemMouseSettings desktop;
         QuietHost host;
-        NoPeer peer;
+        zor::bench::NoPeer peer;
         zor::ApplyPipeline pipeline({dm, sets, hid, pump, desktop, peer, host, clock});
 
-        const long transfersBefore = JsonNumber(Ctl(socket, "dump"), "transfer_count");
-        const long modelledBefore = JsonNumber(Ctl(socket, "dump"), "modelled_transfer_us");
+        const long transfersBefore = JsonNumber(SimControl(socket, "dump"), "transfer_count");
+        const long modelledBefore = JsonNumber(SimControl(socket, "dump"), "modelled_transfer_us");
         const auto start = std::chrono::steady_clock::now();
         const zor::ApplyResult result =
             pipeline.ApplySettings(zor::SystemMouseSettingsOf(dm.FCurrentProfileInfo), false);
         const auto wall =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
-        const std::string dump = Ctl(socket, "dump");
+        const std::string dump = SimControl(socket, "dump");
         const long transfers = JsonNumber(dump, "transfer_count") - transfersBefore;
         const double modelledMs =
             static_cast<double>(JsonNumber(dump, "modelled_transfer_us") - modelledBefore) / 1000.0;

@@ -45,14 +45,18 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
                                          bool reportRateChanged) {
     TDM& dm = s_.dm;
     // 1. Everything is saved first, so nothing is lost whatever the mouse does.
-    dm.SaveBackToCurrentProfileInfo();
-    dm.SaveCurrentProfileInfoToRegistry();
-    (void)dm.SaveCurrentProfileInfoToFile();
-    dm.SaveBackAllProfileInfoToFile();
-    dm.SaveBackAllProfileInfoToRegistry();
-    dm.SaveBackToProfileGroupSettingInfo();
-    dm.SaveProfileGroupSettingInfoToRegistry();
-    s_.macroSets.SaveMacroSetDB();
+    saveRunner_([&] {
+        saveRunner_([&] {
+            dm.SaveBackToCurrentProfileInfo();
+            dm.SaveCurrentProfileInfoToRegistry();
+        });
+        (void)dm.SaveCurrentProfileInfoToFile();
+        dm.SaveBackAllProfileInfoToFile();
+        dm.SaveBackAllProfileInfoToRegistry();
+        dm.SaveBackToProfileGroupSettingInfo();
+        dm.SaveProfileGroupSettingInfoToRegistry();
+        s_.macroSets.SaveMacroSetDB();
+    });
 
     // 3. The desktop settings go on a worker with their own copy.
     ISystemMouseSettings* desktop = &s_.mouseSettings;
@@ -86,8 +90,10 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
         std::int32_t level = 0;
         if (!log.Note(ReadCurrentCPIIndex(hid, level))) level = 0;
         dm.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = level;
-        dm.SaveBackToCurrentProfileInfo();
-        dm.SaveCurrentProfileInfoToRegistry();
+        saveRunner_([&] {
+            dm.SaveBackToCurrentProfileInfo();
+            dm.SaveCurrentProfileInfoToRegistry();
+        });
 
         // 9. Changed profiles; a profile whose write failed stays marked for the next apply.
         auto record = std::make_unique<TMouseProfileInfo>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,10 @@ public:
     // The device transfers go through `transfers` instead of the transport itself (the window
     // runs them off its event loop); presence is still asked of the transport.
     void SetTransfers(IFeatureReports& transfers) { transfers_ = &transfers; }
+    // The saving to disk runs through `runner` (the window runs it beside its event loop, which
+    // then runs no handler of user input); by default it runs in place.
+    using SaveRunner = std::function<void(const std::function<void()>& save)>;
+    void SetSaveRunner(SaveRunner runner) { saveRunner_ = std::move(runner); }
 
     [[nodiscard]] ApplyResult ApplySettings(const SystemMouseSettingsBlock& mouseSettings,
                                             bool reportRateChanged);
@@ -91,6 +96,7 @@ public:
 private:
     Services s_;
     IFeatureReports* transfers_ = nullptr;
+    SaveRunner saveRunner_ = [](const std::function<void()>& save) { save(); };
 };
 
 // What a profile button does to the mouse and the monitor: switch, store the active profile,

@@ -2,10 +2,35 @@
 
 #include <QEventLoop>
 #include <QMetaObject>
+#include <exception>
 
 #include "device/win_error.h"
 
 namespace zor {
+
+void RunBesideEventLoop(const std::function<void()>& work) {
+    QEventLoop loop;
+    QObject notifier;
+    std::exception_ptr failure;
+    bool done = false;
+    std::jthread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            &notifier,
+            [&] {
+                done = true;
+                loop.quit();
+            },
+            Qt::QueuedConnection);
+    });
+    while (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    if (failure) std::rethrow_exception(failure);
+}
 
 struct EventLoopTransfers::Call {
     std::function<std::uint32_t()> work;

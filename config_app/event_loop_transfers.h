@@ -13,6 +13,11 @@
 
 namespace zor {
 
+// Runs `work` on a thread of its own while the calling (UI) thread keeps its event loop turning
+// for everything but user input, so the window repaints and its timers run; user input waits
+// until `work` is done, so no handler touches what `work` uses. Rethrows what `work` threw.
+void RunBesideEventLoop(const std::function<void()>& work);
+
 // Feature-report transfers made on a worker thread while the calling (UI) thread keeps running
 // its event loop, so the window repaints and answers input during a long device write. Calls
 // are made one at a time in the order they were issued; a call issued from a nested event loop

@@ -307,6 +307,11 @@ std::intptr_t TZORCFGMAIN::HandleMessage(std::uint32_t msg, std::uintptr_t wPara
             }
             break;
         case MSG_DPI_LEVEL_CHANGED:
+            // The profile may be being saved beside the loop: the level follows the apply.
+            if (applying_) {
+                pendingDpiLevel_ = wParam;
+                break;
+            }
             s_.dm.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex =
                 static_cast<std::int32_t>(wParam);
             RefreshLevelRadios();

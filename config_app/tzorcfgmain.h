@@ -241,6 +241,7 @@ private:
     bool closeAfterApply_ = false;
     bool closing_ = false;
     std::optional<int> selectAfterApply_;
+    std::optional<std::uintptr_t> pendingDpiLevel_;
     SystemMouseSettingsBlock systemMouseSettings_;
     TLEDCONFIG led_{};
     std::uint8_t ActiveProfileByte = 0;

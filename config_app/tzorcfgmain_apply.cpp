@@ -4,6 +4,7 @@
 
 #include "config_app/painted_controls.h"
 #include "config_app/tzorcfgmain.h"
+#include "platform/peer_messages.h"
 #include "ui/shown_text.h"
 #include "ui/translation.h"
 
@@ -48,6 +49,7 @@ bool TZORCFGMAIN::ApplySettings() {
     ApplyPipeline pipeline({s_.dm, *FMacroSetClass, *uiHIDData1, pump_, s_.mouseSettings,
                             s_.messenger, *applyHost_, s_.clock});
     pipeline.SetTransfers(*transfers_);
+    pipeline.SetSaveRunner([](const std::function<void()>& save) { RunBesideEventLoop(save); });
 
     // The window answers input while the mouse is written; what changes which profiles are
     // written waits for the end.
@@ -82,6 +84,11 @@ bool TZORCFGMAIN::ApplySettings() {
             Translate(QStringLiteral(ZOR_TEXT("WARNING"))),
             Translate(QStringLiteral(
                 ZOR_TEXT("THE MOUSE DID NOT TAKE ALL SETTINGS. PLEASE PRESS APPLY AGAIN."))));
+    }
+    if (pendingDpiLevel_) {
+        const std::uintptr_t level = *pendingDpiLevel_;
+        pendingDpiLevel_.reset();
+        HandleMessage(MSG_DPI_LEVEL_CHANGED, level, 0);
     }
     if (closeAfterApply_) {
         closeAfterApply_ = false;
