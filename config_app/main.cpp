@@ -7,6 +7,7 @@
 
 #include "config_app/dialogs/qt_config_dialogs.h"
 #include "config_app/qt_choosers.h"
+#include "config_app/qt_macro_manager_opener.h"
 #include "config_app/tzorcfgmain.h"
 #include "device/hid_backend_factory.h"
 #include "device/qt/arrival_sources.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     QuitOnSignals({SIGTERM, SIGINT, SIGHUP});
 
     try {
-        ProgramBasics basics;
+        ProgramBasics basics(ProgramBasics::Icon::SetByWindow);
         FileSettingsStore& store = basics.store;
         const IniFile& config = basics.config;
         const std::filesystem::path& programFolder = basics.programFolder;
@@ -63,7 +64,9 @@ int main(int argc, char** argv) {
                                                                              presenter);
                                 },
                                 [&config] { return CreateArrivalSource(config); }};
+        services.openMacroManager = QtMacroManagerOpener(mainThread, presenter, programFolder);
         TZORCFGMAIN window(services);
+
         window.show();
         return QApplication::exec();
     } catch (const std::exception& error) {

@@ -21,6 +21,7 @@
 #include "profile/wide_text.h"
 #include "ui/image_database.h"
 #include "ui/pictures.h"
+#include "ui/program_basics.h"
 #include "ui/shown_text.h"
 #include "ui/translation.h"
 
@@ -36,6 +37,66 @@ constexpr std::chrono::milliseconds kSlowTicks{200};
 
 [[nodiscard]] std::string MonitorClass() {
     return std::string(kMonitorWindowClass);
+}
+
+constexpr const char* kBackgroundGroup = "background";
+constexpr const char* kMainBackground = "cfgMainback.png";
+constexpr const char* kFrontPicture = "mouse-layout-front.png";
+constexpr const char* kSidePicture = "mouse-layout-Side.png";
+constexpr const char* kColourPicture = "mouse-layout-Color.png";
+constexpr int kButtonStates = 3;
+constexpr int kTestPictureSide = 80;
+// Three-state button pictures "<prefix>-1.png" .. "-3.png" and their folder.
+struct ButtonSkin {
+    const char* prefix;
+    const char* group;
+};
+constexpr ButtonSkin kTabSkin{"tabbutton", "buttons"};
+constexpr ButtonSkin kProfileSkin{"ProfileButton", "Buttons"};
+constexpr ButtonSkin kAssignSkin{"ButtonAssign", "Buttons"};
+constexpr ButtonSkin kToolSkin{"ok", "buttons"};
+constexpr ButtonSkin kMinimiseSkin{"min", "buttons"};
+constexpr ButtonSkin kCloseSkin{"Close", "buttons"};
+
+[[nodiscard]] QString StatePicture(const ButtonSkin& skin, int state) {
+    return QStringLiteral("%1-%2.png").arg(QLatin1String(skin.prefix)).arg(state);
+}
+
+[[nodiscard]] std::filesystem::path LanguageImageFolder(const std::filesystem::path& programFolder,
+                                                        const QString& id) {
+    const std::filesystem::path images = programFolder / "images";
+    std::error_code error;
+    return std::filesystem::is_directory(images / id.toStdString(), error)
+               ? images / id.toStdString()
+               : images / kEnglishId;
+}
+
+[[nodiscard]] std::filesystem::path IconFile(const std::filesystem::path& programFolder) {
+    return PictureFile(programFolder, "icons/logo.ico");
+}
+
+[[nodiscard]] QString FolderName(const std::filesystem::path& folder) {
+    return QString::fromStdString(folder.string());
+}
+
+// What LoadSkin and the first paint show: the English folder's button and mouse pictures and the
+// language's background.
+[[nodiscard]] std::vector<PicturePreload::Request> SkinPictures(
+    const std::filesystem::path& programFolder, const QString& languageId) {
+    const QString english = FolderName(programFolder / "images" / kEnglishId);
+    std::vector<PicturePreload::Request> requests;
+    for (const ButtonSkin& skin :
+         {kTabSkin, kProfileSkin, kAssignSkin, kToolSkin, kMinimiseSkin, kCloseSkin}) {
+        for (int state = 1; state <= kButtonStates; ++state) {
+            requests.push_back({english, QLatin1String(skin.group), StatePicture(skin, state)});
+        }
+    }
+    for (const char* picture : {kFrontPicture, kSidePicture, kColourPicture}) {
+        requests.push_back({english, QLatin1String(kBackgroundGroup), QLatin1String(picture)});
+    }
+    requests.push_back({FolderName(LanguageImageFolder(programFolder, languageId)),
+                        QLatin1String(kBackgroundGroup), QLatin1String(kMainBackground)});
+    return requests;
 }
 
 }  // namespace
@@ -81,6 +142,14 @@ TZORCFGMAIN::TZORCFGMAIN(const ConfigServices& services)
             UIMENUEX1.Parameters.ItemFont.setFamily(QStringLiteral("Tahoma"));
         }
     });
+    {
+        const QString stored =
+            uiLanguage1->GetLanguageShortIDByIndex(s_.dm.FAllProfileSettingInfo.CurrentLanguage);
+        const QString id = stored.isEmpty() ? uiLanguage1->Lang() : stored;
+        preload_ = std::make_unique<PicturePreload>(
+            SkinPictures(s_.programFolder, id.isEmpty() ? QLatin1String(kEnglishId) : id),
+            QString::fromStdString(IconFile(s_.programFolder).string()));
+    }
 
     TimerProcess.setInterval(100);
     Timer2.setInterval(500);
@@ -112,6 +181,7 @@ TZORCFGMAIN::TZORCFGMAIN(const ConfigServices& services)
     uiHIDEvent1->SetOnDeviceArrival([this](TuiHIDEvent&) { BtnApply->setEnabled(true); });
 
     FormCreate();
+    constructing_ = false;
 }
 
 TZORCFGMAIN::~TZORCFGMAIN() {
@@ -188,41 +258,52 @@ void TZORCFGMAIN::FormCreate() {
 }
 
 void TZORCFGMAIN::LoadSkin() {
-    const std::filesystem::path icon = PictureFile(s_.programFolder, "icons/logo.ico");
     std::error_code error;
-    if (std::filesystem::exists(icon, error)) {
-        QApplication::setWindowIcon(QIcon(QString::fromStdString(icon.string())));
-    }
+    std::vector<QImage> iconFrames;
     TImageDataBase& images = ImageDataBase();
+    if (preload_) {
+        iconFrames = preload_->TakeIconFrames();
+        images.Prime(preload_->Take());
+        preload_.reset();
+    }
+    if (!iconFrames.empty()) {
+        QIcon icon;
+        for (const QImage& frame : iconFrames) icon.addPixmap(QPixmap::fromImage(frame));
+        QApplication::setWindowIcon(icon);
+    } else if (const std::filesystem::path icon = IconFile(s_.programFolder);
+               std::filesystem::exists(icon, error)) {
+        QApplication::setWindowIcon(QIcon(QString::fromStdString(icon.string())));
+    } else {
+        SetOwnIcon(s_.programFolder);
+    }
+    ImageTest->setPixmap(QApplication::windowIcon().pixmap(kTestPictureSide, kTestPictureSide));
     // Until the language's folder is chosen the pictures come from the English one.
-    images.SetImageBasePath(
-        QString::fromStdString((s_.programFolder / "images" / kEnglishId).string()));
-    const auto picture = [&images](const char* name, const char* group) {
+    images.SetImageBasePath(FolderName(s_.programFolder / "images" / kEnglishId));
+    const auto picture = [&images](const QString& name, const char* group) {
         QPixmap pixmap;
-        images.AssignIMAGE(pixmap, QString::fromLatin1(name), QString::fromLatin1(group));
+        images.AssignIMAGE(pixmap, name, QString::fromLatin1(group));
         return pixmap;
     };
-    const auto states = [&picture](PictureButton* button, const char* prefix, const char* group) {
+    const auto states = [&picture](PictureButton* button, const ButtonSkin& skin) {
         if (button == nullptr) return;
-        const QString base = QString::fromLatin1(prefix);
-        button->SetPictures(picture((base + "-1.png").toLatin1().constData(), group),
-                            picture((base + "-2.png").toLatin1().constData(), group),
-                            picture((base + "-3.png").toLatin1().constData(), group));
+        button->SetPictures(picture(StatePicture(skin, 1), skin.group),
+                            picture(StatePicture(skin, 2), skin.group),
+                            picture(StatePicture(skin, 3), skin.group));
     };
-    for (PictureButton* tab : tabButtons_) states(tab, "tabbutton", "buttons");
-    for (PictureButton* profile : profileButtons_) states(profile, "ProfileButton", "Buttons");
-    states(BTNFrontView, "ProfileButton", "Buttons");
-    states(BTNSIDEVIEW, "ProfileButton", "Buttons");
-    for (PictureButton* control : buttonControls_) states(control, "ButtonAssign", "Buttons");
+    for (PictureButton* tab : tabButtons_) states(tab, kTabSkin);
+    for (PictureButton* profile : profileButtons_) states(profile, kProfileSkin);
+    states(BTNFrontView, kProfileSkin);
+    states(BTNSIDEVIEW, kProfileSkin);
+    for (PictureButton* control : buttonControls_) states(control, kAssignSkin);
     for (PictureButton* button : {BtnOK, BtnCancel, BtnApply, BtnRestor, BtnRestoreall, BtnLoad,
                                   BtnSave, ComboColorSelect}) {
-        states(button, "ok", "buttons");
+        states(button, kToolSkin);
     }
-    states(BTNMIN, "min", "buttons");
-    states(BtnClose, "Close", "buttons");
-    frontPicture_->setPixmap(picture("mouse-layout-front.png", "background"));
-    sidePicture_->setPixmap(picture("mouse-layout-Side.png", "background"));
-    colourPicture_->setPixmap(picture("mouse-layout-Color.png", "background"));
+    states(BTNMIN, kMinimiseSkin);
+    states(BtnClose, kCloseSkin);
+    frontPicture_->setPixmap(picture(QLatin1String(kFrontPicture), kBackgroundGroup));
+    sidePicture_->setPixmap(picture(QLatin1String(kSidePicture), kBackgroundGroup));
+    colourPicture_->setPixmap(picture(QLatin1String(kColourPicture), kBackgroundGroup));
     update();
 }
 
@@ -234,12 +315,11 @@ void TZORCFGMAIN::ApplyLanguageResources() {
     }
     const QString id =
         uiLanguage1->Lang().isEmpty() ? QString::fromLatin1(kEnglishId) : uiLanguage1->Lang();
-    const std::filesystem::path images = s_.programFolder / "images";
-    std::error_code error;
-    const std::filesystem::path folder =
-        std::filesystem::is_directory(images / id.toStdString(), error) ? images / id.toStdString()
-                                                                        : images / kEnglishId;
-    ImageDataBase().SetImageBasePath(QString::fromStdString(folder.string()));
+    ImageDataBase().SetImageBasePath(FolderName(LanguageImageFolder(s_.programFolder, id)));
+    background_ = QPixmap();
+    ImageDataBase().AssignIMAGE(background_, QLatin1String(kMainBackground),
+                                QLatin1String(kBackgroundGroup));
+    update();
     for (DpiControls& level : dpi_) {
         SetTranslatedText(level.xAxis, "text", QStringLiteral(ZOR_TEXT("X-AXIS")));
         SetTranslatedText(level.yAxis, "text", QStringLiteral(ZOR_TEXT("Y-AXIS")));
@@ -258,6 +338,12 @@ void TZORCFGMAIN::showEvent(QShowEvent* event) {
 
 void TZORCFGMAIN::FormShow() {
     reportRateChanged_ = false;
+    monitorPending_ = true;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() > 1) move(screens.first()->geometry().left(), y());
+}
+
+void TZORCFGMAIN::BringMonitorForward() {
     const std::string monitor = MonitorClass();
     if (s_.messenger.FindPeerWindow(monitor)) {
         (void)s_.messenger.ActivatePeer(monitor);
@@ -266,8 +352,6 @@ void TZORCFGMAIN::FormShow() {
         (void)s_.shell.StartProgram(s_.programFolder / std::string(kMonitorExecutable),
                                     s_.programFolder);
     }
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.size() > 1) move(screens.first()->geometry().left(), y());
 }
 
 void TZORCFGMAIN::closeEvent(QCloseEvent* event) {
@@ -324,13 +408,16 @@ std::intptr_t TZORCFGMAIN::HandleMessage(std::uint32_t msg, std::uintptr_t wPara
 
 void TZORCFGMAIN::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QPixmap background;
-    ImageDataBase().AssignIMAGE(background, QStringLiteral("cfgMainback.png"),
-                                QStringLiteral("background"));
-    if (background.isNull()) {
+    if (background_.isNull()) {
         painter.fillRect(rect(), QColor(0x15, 0x1a, 0x20));
     } else {
-        painter.drawPixmap(rect(), background);
+        painter.drawPixmap(rect(), background_);
+    }
+    if (monitorPending_) {
+        monitorPending_ = false;
+        QMetaObject::invokeMethod(
+            this, [this] { RunGuarded("monitor", [this] { BringMonitorForward(); }); },
+            Qt::QueuedConnection);
     }
 }
 

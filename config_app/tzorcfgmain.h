@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPointer>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -25,6 +25,7 @@
 #include "platform/settings_store.h"
 #include "platform/system_mouse_settings.h"
 #include "profile/tdm.h"
+#include "ui/picture_preload.h"
 #include "ui/shell.h"
 #include "ui/tui_command_setting.h"
 #include "ui/tui_language.h"
@@ -69,6 +70,12 @@ public:
     virtual std::optional<QColor> ChooseColor(QWidget* owner, const QColor& initial) = 0;
 };
 
+// Opens the macro manager modally over `owner` on the current set of `sets`, which it edits in
+// place; `name` selects a macro and receives the chosen one, `updated` what the manager reports
+// as changed. Returns kModalOk or kModalCancel.
+using MacroManagerOpener =
+    std::function<int(QWidget* owner, TuiMacroSetClass& sets, std::u16string& name, bool& updated)>;
+
 // What the window works on; main passes the real services, tests their own. Everything must
 // outlive the window.
 struct ConfigServices {
@@ -88,6 +95,8 @@ struct ConfigServices {
     // The arrival source of uiHIDEvent1 (may give null: only the start arrival comes).
     std::function<std::unique_ptr<IArrivalSource>()> makeArrivalSource;
     TuiHIDEvent::Options hidEventOptions{};
+    // Empty: the MACRO MANAGER item does nothing.
+    MacroManagerOpener openMacroManager{};
 };
 
 // The configuration program's main window: the frame with its tabs, profile buttons and
@@ -201,6 +210,7 @@ private:
 
     void FormCreate();
     void FormShow();
+    void BringMonitorForward();
     void LoadSkin();
     void ApplyLanguageResources();
     void RebuildMacroMenu();
@@ -220,6 +230,12 @@ private:
     void EnableDpiLevel(int level, bool on);
     void ShowLedColour(const QColor& colour);
     void SendLedPreview();
+
+    // Macro assignments.
+    void OpenMacroManager(int button);
+    // False when the profile would then use too many macros; the entry is kept as it was.
+    [[nodiscard]] bool StoreMacroEntry(int button, int macro, const std::u16string& setName,
+                                       const std::u16string& macroName);
 
     ConfigServices s_;
     std::unique_ptr<IConfigDialogs> dialogs_;
@@ -253,6 +269,15 @@ private:
     bool testListCentred_ = false;
     bool refreshing_ = false;
     std::optional<QPoint> dragOrigin_;
+    // The skin's pictures, decoded while the widgets are built; gone once the skin is loaded.
+    std::unique_ptr<PicturePreload> preload_;
+    QPixmap background_;
+    // The monitor is looked for once the window has been drawn, so its start does not delay that.
+    bool monitorPending_ = false;
+    // While the window is being made, the LED preview waits for the event loop: the mouse's
+    // round trip does not hold back the first frame.
+    bool constructing_ = true;
+    bool previewQueued_ = false;
     QString failureShown_;
 
     // Controls.

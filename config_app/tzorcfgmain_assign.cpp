@@ -22,6 +22,7 @@ constexpr std::int32_t kAdvancedLast = 906;
 constexpr std::int32_t kMediaFirst = 1001;
 constexpr std::int32_t kMediaLast = 1007;
 constexpr std::int32_t kMenuRefresh = 1009;
+constexpr std::int32_t kMacroManagerItem = kMenuMacro * 100 + 1;
 constexpr std::int32_t kMacroFirst = 1102;
 constexpr std::int32_t kMacroLast = 1199;
 constexpr std::uint16_t kRefreshUsage = 0x0227;
@@ -96,28 +97,18 @@ void TZORCFGMAIN::AssignFunction(int button, std::int32_t id) {
             Tr(ZOR_TEXT("AT LEAST ONE \"CLICK\" FUNCTION TO BE RETAINED.")));
         return;
     }
+    if (id == kMacroManagerItem) {
+        OpenMacroManager(button);
+        return;
+    }
     if (id >= kMacroFirst && id <= kMacroLast) {
         const int k = id % 100 - 2;
         TuiMacroClass& macros = FMacroSetClass->CurrentMacroClass();
         if (k < 0 || k >= kMacroSlotsInList || k >= macros.MacroListCount()) return;
-        const TBUTTONFUNCINFO backup = stored;
-        const TMACROKEYINFO& macro = macros.MacroKeyInfoList()[static_cast<std::size_t>(k)];
         FCurrentMacro = k;
-        auto working = std::make_unique<TBUTTONFUNCINFO>(stored);
-        working->MenuItemId = id;
-        working->FunctionIndex = static_cast<std::uint16_t>(FindFunctionRow(kMenuMacro));
-        working->FunctionCategory = kCatMacro;
-        WriteWideText(working->MacroSetName, FMacroSetClass->CurrentMacroSetName());
-        WriteWideText(working->MacroName, ReadWideText(macro.szMacroName));
-        working->MacroKeyInfo = macro;
-        working->MacroKeyInfo.nMacroIndex = static_cast<std::uint16_t>(k);
-        working->FunctionType = kFnMacro;
-        stored = *working;
-        if (CountAssignedMacros() > kMaxMacrosPerProfile) {
-            dialogs_->ShowMessageDialog(
-                Tr(ZOR_TEXT("WARNING!")),
-                Tr(ZOR_TEXT("YOU CAN ASSIGN MACROS TO BUTTONS SHALL NOT EXCEED 5 .")));
-            stored = backup;
+        const TMACROKEYINFO& macro = macros.MacroKeyInfoList()[static_cast<std::size_t>(k)];
+        if (!StoreMacroEntry(button, k, FMacroSetClass->CurrentMacroSetName(),
+                             ReadWideText(macro.szMacroName))) {
             return;
         }
         RefreshMacroAssignments();
@@ -184,6 +175,63 @@ void TZORCFGMAIN::AssignFunction(int button, std::int32_t id) {
     stored = w;
     s_.dm.SaveBackToCurrentProfileInfo();
     UpdateButtonLabel(button, id);
+}
+
+bool TZORCFGMAIN::StoreMacroEntry(int button, int macro, const std::u16string& setName,
+                                  const std::u16string& macroName) {
+    TBUTTONFUNCINFO& stored =
+        s_.dm.FCurrentProfileInfo.ConfigInfo.ButtonFuncInfo[static_cast<std::size_t>(button)];
+    const TBUTTONFUNCINFO backup = stored;
+    const TuiMacroClass& macros = FMacroSetClass->CurrentMacroClass();
+    auto working = std::make_unique<TBUTTONFUNCINFO>(stored);
+    working->MenuItemId = kMacroFirst + macro;
+    working->FunctionIndex = static_cast<std::uint16_t>(FindFunctionRow(kMenuMacro));
+    working->FunctionCategory = kCatMacro;
+    WriteWideText(working->MacroSetName, setName);
+    WriteWideText(working->MacroName, macroName);
+    working->MacroKeyInfo = macros.MacroKeyInfoList()[static_cast<std::size_t>(macro)];
+    working->MacroKeyInfo.nMacroIndex = static_cast<std::uint16_t>(macro);
+    working->FunctionType = kFnMacro;
+    stored = *working;
+    if (CountAssignedMacros() > kMaxMacrosPerProfile) {
+        dialogs_->ShowMessageDialog(
+            Tr(ZOR_TEXT("WARNING!")),
+            Tr(ZOR_TEXT("YOU CAN ASSIGN MACROS TO BUTTONS SHALL NOT EXCEED 5 .")));
+        stored = backup;
+        return false;
+    }
+    return true;
+}
+
+void TZORCFGMAIN::OpenMacroManager(int button) {
+    if (!s_.openMacroManager) return;
+    TBUTTONFUNCINFO& stored =
+        s_.dm.FCurrentProfileInfo.ConfigInfo.ButtonFuncInfo[static_cast<std::size_t>(button)];
+    FCurrentMacro = stored.MacroKeyInfo.nMacroIndex;
+    std::u16string name = ReadWideText(stored.MacroKeyInfo.szMacroName);
+    const std::u16string setName = FMacroSetClass->CurrentMacroSetName();
+    bool updated = false;
+    if (s_.openMacroManager(this, *FMacroSetClass, name, updated) == kModalOk) {
+        // The manager leaves its flag alone; OK is what tells the caller to take over the edits.
+        updated = true;
+        FCurrentMacro = FMacroSetClass->CurrentMacroClass().IndexOfMacroName(name);
+    }
+    if (!updated) return;
+    if (FCurrentMacro < 0) {
+        MakeDisableEntry(stored);
+        RefreshMacroAssignments();
+        RebuildMacroMenu();
+        s_.dm.SaveBackToCurrentProfileInfo();
+        RefreshButtonLabels();
+        return;
+    }
+    if (!StoreMacroEntry(button, FCurrentMacro, setName, name)) return;
+    s_.dm.SaveBackToCurrentProfileInfo();
+    RebuildMacroMenu();
+    UpdateButtonLabel(button, kMacroFirst + FCurrentMacro);
+    RefreshMacroAssignments();
+    s_.dm.SaveBackToCurrentProfileInfo();
+    RefreshButtonLabels();
 }
 
 void TZORCFGMAIN::RefreshMacroAssignments() {

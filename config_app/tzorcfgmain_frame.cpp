@@ -200,7 +200,6 @@ void TZORCFGMAIN::BuildFrame() {
     ImageTest->setObjectName(QStringLiteral("ImageTest"));
     ImageTest->setGeometry(kLeftColumn + 166, testTop + 16, 80, 80);
     ImageTest->setScaledContents(true);
-    ImageTest->setPixmap(QApplication::windowIcon().pixmap(80, 80));
     SetTranslatedText(ImageTest, "accessibleName", QStringLiteral(ZOR_TEXT("TEST PICTURE")));
     ImageTest->installEventFilter(this);
 

@@ -174,7 +174,19 @@ void TZORCFGMAIN::ShowLedColour(const QColor& colour) {
 }
 
 void TZORCFGMAIN::SendLedPreview() {
-    (void)SendLedPreviewCommand(*transfers_, LedPreviewOf(led_));
+    if (!constructing_) {
+        (void)SendLedPreviewCommand(*transfers_, LedPreviewOf(led_));
+        return;
+    }
+    if (previewQueued_) return;
+    previewQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            previewQueued_ = false;
+            RunGuarded("preview", [this] { SendLedPreview(); });
+        },
+        Qt::QueuedConnection);
 }
 
 void TZORCFGMAIN::SetLEDCommand() {

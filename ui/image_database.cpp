@@ -99,6 +99,13 @@ QImage TImageDataBase::IMAGE(const QString& AImageName, const QString& AImagePat
     return entry != nullptr ? entry->Image : QImage();
 }
 
+void TImageDataBase::Prime(std::vector<TuiImageData> decoded) {
+    for (TuiImageData& entry : decoded) {
+        if (entry.Image.isNull()) continue;
+        FPrimed.insert(entry.ImagePath, std::move(entry.Image));
+    }
+}
+
 const TuiImageData* TImageDataBase::Find(const QString& AImageName) const {
     for (const TuiImageData& entry : FIMGDB) {
         if (entry.ImageName == AImageName) return &entry;
@@ -109,7 +116,12 @@ const TuiImageData* TImageDataBase::Find(const QString& AImageName) const {
 const TuiImageData* TImageDataBase::Lookup(const QString& AImageName, const QString& AFileName) {
     if (const TuiImageData* cached = Find(AImageName)) return cached;
     const QString path = ResolveIgnoringCase(AFileName);
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return nullptr;
+    if (path.isEmpty()) return nullptr;
+    if (const auto primed = FPrimed.constFind(path); primed != FPrimed.constEnd()) {
+        FIMGDB.push_back({AImageName, path, primed.value()});
+        return &FIMGDB.back();
+    }
+    if (!QFileInfo(path).isFile()) return nullptr;
     QImage image(path);
     if (image.width() <= 0 || image.height() <= 0) return nullptr;
     FIMGDB.push_back({AImageName, path, std::move(image)});

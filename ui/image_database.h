@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -49,6 +50,11 @@ public:
     // pixels with the cache until either is written to.
     [[nodiscard]] QImage IMAGE(const QString& AImageName, const QString& AImagePath = {});
 
+    // Pictures decoded elsewhere (a worker, while the window is built), by the file each came
+    // from: a later load of that file takes the picture instead of reading it again. They stay
+    // across SetImageBasePath, so a language's folder can be decoded ahead too.
+    void Prime(std::vector<TuiImageData> decoded);
+
     static constexpr auto kEmptyImageName = "EMPTY";
 
 private:
@@ -58,6 +64,7 @@ private:
 
     QString FBasePath;
     std::vector<TuiImageData> FIMGDB;
+    QHash<QString, QImage> FPrimed;  // by the file's path
 };
 
 // The database of the whole process, created on first use with the base folder "images/0409"

@@ -8,11 +8,15 @@
 
 namespace zor {
 
-ProgramBasics::ProgramBasics()
+ProgramBasics::ProgramBasics(Icon icon)
     : store(folders.SettingsBase()),
       programFolder(ProgramFolder()),
       config(IniFile::Load(programFolder / "config.ini")) {
     (void)ApplyStyleSheet(programFolder);
+    if (icon == Icon::Own) SetOwnIcon(programFolder);
+}
+
+void SetOwnIcon(const std::filesystem::path& programFolder) {
     QApplication::setWindowIcon(
         QIcon(QString::fromStdString(PictureFile(programFolder, "icons/zor.png").string())));
 }

@@ -106,12 +106,22 @@ public:
         // tear the menu and this interface down.
         const QPointer<QWidget> popup = popup_;
         const int row = row_;
-        try {
-            if (TuiMenuBox* box = AsBox(popup.data())) box->PressRow(row);
-        } catch (const std::exception& error) {
-            qCWarning(lcMenuAccessible) << "menu item action failed:" << error.what();
-        } catch (...) {
-            qCWarning(lcMenuAccessible) << "menu item action failed";
+        const auto press = [popup, row] {
+            try {
+                if (TuiMenuBox* box = AsBox(popup.data())) box->PressRow(row);
+            } catch (const std::exception& error) {
+                qCWarning(lcMenuAccessible) << "menu item action failed:" << error.what();
+            } catch (...) {
+                qCWarning(lcMenuAccessible) << "menu item action failed";
+            }
+        };
+        // The bridge answers the caller only once this returns, and a leaf's click may run a
+        // modal window: like Qt's own buttons, a leaf is pressed from the event loop.
+        const TuiMenuItemEx* item = Item();
+        if (item != nullptr && !item->HasSubItems() && popup) {
+            QMetaObject::invokeMethod(popup.data(), press, Qt::QueuedConnection);
+        } else {
+            press();
         }
     }
 

@@ -1,6 +1,7 @@
 // Choosing a function for a button: from a menu item to the stored entry and the caption.
 #include <gtest/gtest.h>
 
+#include "macro/macro_steps.h"
 #include "profile/function_table.h"
 #include "profile/wide_text.h"
 #include "tests/config_app/config_window_fixture.h"
@@ -21,11 +22,12 @@ protected:
     [[nodiscard]] TBUTTONFUNCINFO& Entry(int button) const {
         return Config().ButtonFuncInfo[static_cast<std::size_t>(button)];
     }
-    [[nodiscard]] QString Caption(int button) const {
+    [[nodiscard]] QAbstractButton* Control(int button) const {
         const QString name =
             button == 8 ? QStringLiteral("Btnset9") : QStringLiteral("BtnSet%1").arg(button + 1);
-        return window->findChild<QAbstractButton*>(name)->text();
+        return window->findChild<QAbstractButton*>(name);
     }
+    [[nodiscard]] QString Caption(int button) const { return Control(button)->text(); }
 };
 
 TEST_F(ButtonAssignmentTest, EachKindOfItemStoresItsEntryAndCaption) {
@@ -148,6 +150,189 @@ TEST_F(ButtonAssignmentTest, AMacroWhoseNameIsLongerThanTheEntryKeepsItsButton) 
     window->RefreshMacroAssignments();  // as every profile switch and load does
     EXPECT_EQ(Entry(4).FunctionType, kFnMacro);
     EXPECT_EQ(Entry(4).MacroKeyInfo.nMacroIndex, 2);
+}
+
+// The MACRO MANAGER item with the manager played by the test: it opens on the button's macro,
+// the user edits the set and leaves; OK hands back the current macro's name, as the window does.
+class MacroManagerItemTest : public ButtonAssignmentTest {
+protected:
+    static constexpr int kMacroMenuRow = 10;
+    using Use = std::function<int(TuiMacroSetClass&)>;
+
+    void AnswerManager(Use use) {
+        shownName.reset();
+        macroManager = [this, use = std::move(use)](QWidget* owner, TuiMacroSetClass& sets,
+                                                    std::u16string& name, bool& updated) {
+            EXPECT_EQ(owner, window.get());
+            shownName = name;
+            updated = false;
+            TuiMacroClass& macros = sets.CurrentMacroClass();
+            if (!name.empty()) macros.SetMacroListIndex(macros.IndexOfMacroName(name));
+            const int answer = use(sets);
+            const TMACROKEYINFO* current = sets.CurrentMacroClass().GetCurrentMacroKeyItem();
+            if (answer == kModalOk && current != nullptr) name = MacroName(*current);
+            return answer;
+        };
+    }
+
+    // The button's function menu, then MACRO > MACRO MANAGER.
+    void ChooseMacroManager(int button) {
+        Control(button)->click();
+        TuiMenuEx& menu = window->FunctionMenu();
+        TuiMenuItemEx& item = menu.Items()[kMacroMenuRow].SubItems()[0];
+        EXPECT_EQ(item.ItemID(), 1101U);
+        menu.DispatchClick(item);
+        menu.CloseMenu();
+    }
+
+    [[nodiscard]] QStringList MacroMenu() const {
+        QStringList captions;
+        const TuiMenuItemsEx& items = window->FunctionMenu().Items()[kMacroMenuRow].SubItems();
+        for (int i = 0; i < items.Count(); ++i) captions << items[i].Caption;
+        return captions;
+    }
+
+    std::optional<std::u16string> shownName;
+};
+
+TEST_F(MacroManagerItemTest, TheButtonTakesTheMacroTheManagerIsLeftOn) {
+    constexpr int kButton = 3;
+    constexpr int kOther = 4;  // keeps Macro1 unless it goes
+    constexpr std::int32_t kDisable = 17;
+    const QString manager = QStringLiteral("MACRO MANAGER");
+    struct Case {
+        const char* name;
+        bool startsOnMacro2;
+        Use use;
+        std::int32_t item;  // the button's menu item afterwards
+        std::u16string macro;
+        int index;
+        QStringList menu;
+        std::int32_t otherItem = 1102;
+    };
+    const Case cases[] = {
+        {"a new macro",
+         false,
+         [](TuiMacroSetClass& sets) {
+             EXPECT_TRUE(sets.CreateNewMacro(u"Jump"));
+             return kModalOk;
+         },
+         1104,
+         u"Jump",
+         2,
+         {manager, "MACRO #1 <Macro1>", "MACRO #2 <Macro2>", "MACRO #3 <Jump>"}},
+        {"its macro renamed",
+         true,
+         [](TuiMacroSetClass& sets) {
+             EXPECT_TRUE(sets.ReNameMacro(u"Macro2", u"Run"));
+             return kModalOk;
+         },
+         1103,
+         u"Run",
+         1,
+         {manager, "MACRO #1 <Macro1>", "MACRO #2 <Run>"}},
+        {"its macro deleted, the first one left current",
+         true,
+         [](TuiMacroSetClass& sets) {
+             sets.DeleteMacro(u"Macro2");
+             return kModalOk;
+         },
+         1102,
+         u"Macro1",
+         0,
+         {manager, "MACRO #1 <Macro1>"}},
+        {"every macro deleted",
+         true,
+         [](TuiMacroSetClass& sets) {
+             sets.DeleteMacro(u"Macro2");
+             sets.DeleteMacro(u"Macro1");
+             return kModalOk;
+         },
+         kDisable,
+         u"",
+         -1,
+         {manager},
+         kDisable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        window->AssignFunction(kOther, 1102);
+        if (c.startsOnMacro2) window->AssignFunction(kButton, 1103);
+        AnswerManager(c.use);
+        ChooseMacroManager(kButton);
+
+        ASSERT_TRUE(shownName.has_value());
+        EXPECT_TRUE(*shownName == (c.startsOnMacro2 ? u"Macro2" : u""));
+        const TBUTTONFUNCINFO& e = Entry(kButton);
+        EXPECT_EQ(e.MenuItemId, c.item);
+        EXPECT_EQ(Entry(kOther).MenuItemId, c.otherItem);
+        EXPECT_EQ(MacroMenu(), c.menu);
+        EXPECT_TRUE(window->SettingsChanged());
+        if (c.index < 0) {
+            EXPECT_EQ(e.FunctionType, kFnConsumerKey);
+            EXPECT_EQ(e.FunctionCategory, kCatConsumer);
+            EXPECT_EQ(Caption(kButton), QStringLiteral("DISABLE"));
+            EXPECT_EQ(Caption(kOther), QStringLiteral("DISABLE"));
+            continue;
+        }
+        EXPECT_EQ(e.FunctionType, kFnMacro);
+        EXPECT_EQ(e.FunctionCategory, kCatMacro);
+        EXPECT_EQ(e.FunctionIndex, FindFunctionRow(kMenuMacro));
+        EXPECT_TRUE(ReadWideText(e.MacroSetName) == u"DefaultMacroSet");
+        EXPECT_TRUE(ReadWideText(e.MacroName) == c.macro);
+        EXPECT_TRUE(MacroName(e.MacroKeyInfo) == c.macro);
+        EXPECT_EQ(e.MacroKeyInfo.nMacroIndex, c.index);
+        EXPECT_EQ(Caption(kButton), QStringLiteral("MACRO #%1").arg(c.index + 1));
+        // The stored profile has it too, not only the page.
+        auto stored = std::make_unique<TMouseProfileInfo>();
+        ASSERT_TRUE(dm->ReadProfileInfo(*stored, dm->FProfileIndex));
+        EXPECT_EQ(std::memcmp(&stored->ConfigInfo.ButtonFuncInfo[kButton], &e, sizeof e), 0);
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(MacroManagerItemTest, CancelLeavesTheButtonAsItWas) {
+    window->AssignFunction(3, 1103);
+    const TBUTTONFUNCINFO before = Entry(3);
+    AnswerManager([](TuiMacroSetClass& sets) {
+        EXPECT_TRUE(sets.ReNameMacro(u"Macro2", u"Run"));
+        EXPECT_TRUE(sets.CreateNewMacro(u"Jump"));
+        return kModalCancel;
+    });
+    ChooseMacroManager(3);
+    ASSERT_TRUE(shownName.has_value());
+    EXPECT_EQ(std::memcmp(&before, &Entry(3), sizeof before), 0);
+    EXPECT_EQ(Caption(3), QStringLiteral("MACRO #2"));
+    EXPECT_EQ(window->ButtonHint(3), QStringLiteral("MACRO #2 <Macro2 >"));
+}
+
+TEST_F(MacroManagerItemTest, ASixthMacroIsRefusedAndTheButtonKeepsItsFunction) {
+    TuiMacroSetClass& sets = window->MacroSets();
+    for (const char16_t* name : {u"Macro3", u"Macro4", u"Macro5", u"Macro6"}) {
+        ASSERT_TRUE(sets.CreateNewMacro(name));
+    }
+    for (int k = 0; k < 5; ++k) window->AssignFunction(1 + k, 1102 + k);
+    const TBUTTONFUNCINFO before = Entry(6);
+    AnswerManager([](TuiMacroSetClass& s) {
+        s.CurrentMacroClass().SetMacroListIndex(5);  // Macro6 chosen
+        return kModalOk;
+    });
+    ChooseMacroManager(6);
+    ASSERT_EQ(Messages().size(), 1U);
+    EXPECT_EQ(Messages()[0], "WARNING!: YOU CAN ASSIGN MACROS TO BUTTONS SHALL NOT EXCEED 5 .");
+    EXPECT_EQ(std::memcmp(&before, &Entry(6), sizeof before), 0);
+    EXPECT_EQ(window->CountAssignedMacros(), 5);
+
+    // One of the five again is fine.
+    AnswerManager([](TuiMacroSetClass& s) {
+        s.CurrentMacroClass().SetMacroListIndex(4);
+        return kModalOk;
+    });
+    ChooseMacroManager(6);
+    EXPECT_EQ(Messages().size(), 1U);
+    EXPECT_EQ(Entry(6).MenuItemId, 1106);
+    EXPECT_EQ(Caption(6), QStringLiteral("MACRO #5"));
 }
 
 }  // namespace

@@ -163,6 +163,10 @@ protected:
             shell,  desktop,       choosers,
             clock,  programFolder, [this](QWidget*) { return std::make_unique<Forward>(dialogs); },
             {}};
+        services.openMacroManager = [this](QWidget* owner, TuiMacroSetClass& sets,
+                                           std::u16string& name, bool& updated) {
+            return macroManager ? macroManager(owner, sets, name, updated) : kModalCancel;
+        };
         window = std::make_unique<TZORCFGMAIN>(services);
     }
 
@@ -213,6 +217,7 @@ protected:
     RecordingDesktop desktop;
     ScriptedChoosers choosers;
     ScriptedDialogs dialogs;
+    MacroManagerOpener macroManager;  // the macro manager window; none: CANCEL
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TZORCFGMAIN> window;
 };

@@ -19,12 +19,16 @@ TEST_F(ConfigWindowTest, StartsOnGeneralWithTheCurrentProfileAndStartsTheMonitor
     // The macro database gets its default set with two macros.
     EXPECT_EQ(window->MacroSets().CurrentMacroClass().MacroListCount(), 2);
 
+    // The monitor is looked for once the window has been drawn.
+    constexpr std::chrono::seconds kDrawn{30};
     window->show();
+    ASSERT_TRUE(WaitFor([this] { return !shell.started.empty(); }, kDrawn));
     ASSERT_EQ(shell.started.size(), 1U);
     EXPECT_EQ(shell.started[0], fs::path(ZOR_BIN_DIR) / "zormon");
     window->hide();
     messenger.monitorRuns = true;
     window->show();
+    ASSERT_TRUE(WaitFor([this] { return messenger.activations > 0; }, kDrawn));
     EXPECT_EQ(shell.started.size(), 1U);  // a running monitor is brought forward instead
     EXPECT_EQ(messenger.activations, 1);
 }

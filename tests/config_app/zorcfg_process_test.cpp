@@ -1,5 +1,6 @@
 // The real zorcfg on a private desktop against zorsim, found and operated only through the
 // accessibility interface, as a screen reader or a desktop test tool reaches it.
+#include <atspi/atspi.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -12,6 +13,9 @@
 
 #include "device/device_commands.h"
 #include "device/device_encoders.h"
+#include "macro/default_macro_set.h"
+#include "macro/macro_steps.h"
+#include "macro/tui_macro_set_class.h"
 #include "platform/file_settings_store.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
@@ -19,9 +23,14 @@
 #include "profile/tdm.h"
 #include "sim/sim_server.h"
 #include "tests/support/atspi/desktop_session.h"
+#include "tests/support/atspi/glib_handles.h"
+#include "tests/support/atspi/keyboard.h"
 #include "tests/support/atspi/search.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_env.h"
+
+// After every other header: Xlib's macros clash with names in them.
+#include <X11/keysym.h>
 
 namespace zor {
 namespace {
@@ -30,6 +39,23 @@ namespace fs = std::filesystem;
 using namespace test::atspi;
 
 constexpr int kCurrentProfile = 2;  // PROFILE3, the factory choice
+
+// A click of the first button at the middle of `control`, as a pointing device gives it (XTest
+// through the registry). Checkable tool buttons need it: their accessible Toggle only flips the
+// state and never clicks.
+[[nodiscard]] Status ClickAtCentre(const Accessible& control) {
+    const GObjectPtr<AtspiComponent> component(atspi_accessible_get_component_iface(control.Raw()));
+    if (!component) return Status::Failed(control.Describe() + " has no Component");
+    ErrorHolder error;
+    const std::unique_ptr<AtspiRect, GFree> box(
+        atspi_component_get_extents(component.get(), ATSPI_COORD_TYPE_SCREEN, error.Out()));
+    if (!box) return Status::Failed("no extents of " + control.Describe() + " " + error.Text());
+    if (!atspi_generate_mouse_event(box->x + box->width / 2, box->y + box->height / 2, "b1c",
+                                    error.Out())) {
+        return Status::Failed("no click on " + control.Describe() + " " + error.Text());
+    }
+    return Status::Done();
+}
 
 class ZorcfgProcess : public ::testing::Test {
 protected:
@@ -105,8 +131,8 @@ protected:
         return out.str();
     }
 
-    // The current profile as zorcfg stored it.
-    [[nodiscard]] std::unique_ptr<TMouseProfileInfo> StoredProfile() const {
+    // The profile manager over zorcfg's files, for `use`.
+    void WithStoredFiles(const std::function<void(TDM&)>& use) const {
         const test::ScopedEnv home("HOME", Home().string());
         const test::ScopedEnv config("XDG_CONFIG_HOME", (Home() / ".config").string());
         XdgUserFolders folders;
@@ -114,9 +140,27 @@ protected:
         SystemClock clock;
         const IniFile ini = IniFile::Parse("");
         TDM dm(TDMServices{store, folders, clock, ini});
+        use(dm);
+    }
+
+    // The current profile as zorcfg stored it.
+    [[nodiscard]] std::unique_ptr<TMouseProfileInfo> StoredProfile() const {
         auto profile = std::make_unique<TMouseProfileInfo>();
-        EXPECT_TRUE(dm.ReadProfileInfo(*profile, kCurrentProfile));
+        WithStoredFiles(
+            [&](TDM& dm) { EXPECT_TRUE(dm.ReadProfileInfo(*profile, kCurrentProfile)); });
         return profile;
+    }
+
+    // The macro database as zorcfg stored it.
+    void StoredMacros(TuiMacroSetClass& sets) const {
+        WithStoredFiles([&](TDM& dm) { OpenDefaultMacroSet(sets, dm); });
+    }
+
+    // Presses the menu item once the menu shows it.
+    [[nodiscard]] Status PressMenuItem(const std::string& name) const {
+        const Accessible item = WaitFor(app_, Query{.role = ATSPI_ROLE_MENU_ITEM, .name = name});
+        if (!item) return Status::Failed("no menu item " + name + "\n" + DumpTree(app_, 3));
+        return item.DoAction("Press");
     }
 
     static DesktopSession* session_;
@@ -195,6 +239,95 @@ TEST_F(ZorcfgProcess, AButtonsFunctionIsChosenFromItsMenuWithoutAPointer) {
         return entry.FunctionType == kFnConsumerKey && entry.MediaKeyLow == 0xE9 &&
                entry.MediaKeyHigh == 0;
     }));
+}
+
+TEST_F(ZorcfgProcess, AMacroRecordedInTheManagerIsAssignedAndReachesTheMouseWithApply) {
+    ASSERT_TRUE(Control(ATSPI_ROLE_PUSH_BUTTON, "RIGHT CLICK").DoAction("Press"));
+    for (const char* item : {"MACRO", "MACRO MANAGER"}) {
+        const Status pressed = PressMenuItem(item);
+        ASSERT_TRUE(pressed) << pressed.error;
+    }
+    const Accessible manager = WaitForWindow(app_, "MACRO MANAGER");
+    ASSERT_TRUE(manager) << DumpTree(app_, 2);
+    const auto in = [&manager](const std::string& name) {
+        const Accessible found = WaitFor(manager, Query{.name = name});
+        EXPECT_TRUE(found) << "no " << name << "\n" << DumpTree(manager, 3);
+        return found;
+    };
+
+    ASSERT_TRUE(in("NEW").DoAction("Press"));
+    const Accessible create = WaitForWindow(app_, "CREATE MACRO");
+    ASSERT_TRUE(create) << DumpTree(app_, 2);
+    const Accessible name = WaitFor(create, Query{.role = ATSPI_ROLE_TEXT});
+    ASSERT_TRUE(name) << DumpTree(create);
+    ASSERT_TRUE(name.SetText("Jump"));
+    ASSERT_TRUE(
+        WaitFor(create, Query{.role = ATSPI_ROLE_PUSH_BUTTON, .name = "OK"}).DoAction("Press"));
+    ASSERT_TRUE(WaitFor(manager, Query{.role = ATSPI_ROLE_LIST_ITEM, .name = "Jump"}))
+        << DumpTree(manager, 3);
+
+    // Without the recorded pauses the steps are the keys alone, however fast they come.
+    const Accessible delays = in("RECORD DELAYS BETWEEN ACTION");
+    if (delays.Has(ATSPI_STATE_CHECKED)) {
+        ASSERT_TRUE(delays.DoAction("Toggle"));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !delays.Has(ATSPI_STATE_CHECKED); }));
+    const Accessible start = in("START");
+    const Accessible stop = in("STOP");
+    const Status started = ClickAtCentre(start);
+    ASSERT_TRUE(started) << started.error;
+    ASSERT_TRUE(WaitUntil([&] { return stop.Has(ATSPI_STATE_ENABLED); })) << DumpTree(manager, 2);
+    const auto rows = [&manager](const std::string& text) {
+        return FindAll(manager, Query{.role = ATSPI_ROLE_LIST_ITEM, .name = text}).size();
+    };
+    ASSERT_TRUE(PressKey(XK_a));
+    ASSERT_TRUE(WaitUntil([&] { return rows(" A") == 2; })) << DumpTree(manager, 3);
+    ASSERT_TRUE(PressKey(XK_b));
+    ASSERT_TRUE(WaitUntil([&] { return rows(" B") == 2; })) << DumpTree(manager, 3);
+    const Status stopped = ClickAtCentre(stop);
+    ASSERT_TRUE(stopped) << stopped.error;
+    ASSERT_TRUE(WaitUntil([&] { return start.Has(ATSPI_STATE_ENABLED); }));
+    ASSERT_TRUE(in("OK").DoAction("Press"));
+    ASSERT_TRUE(WaitUntil([&] { return !FindWindow(app_, "MACRO MANAGER"); }));
+
+    const Accessible control =
+        WaitFor(window_, Query{.role = ATSPI_ROLE_PUSH_BUTTON, .description = "BUTTON 2"});
+    ASSERT_TRUE(control);
+    EXPECT_TRUE(WaitForName(control, "MACRO #3")) << control.Name();
+
+    // OK has saved the set: the new macro holds the keys as recorded.
+    TuiMacroSetClass sets;
+    StoredMacros(sets);
+    const TuiMacroClass& macros = sets.CurrentMacroClass();
+    ASSERT_EQ(macros.IndexOfMacroName(u"Jump"), 2);
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> steps;  // state, virtual key
+    for (const TMACROKEY& step : MacroSteps(macros.MacroKeyInfoList()[2])) {
+        EXPECT_EQ(step.nKeyType, kStepKey);
+        steps.emplace_back(step.nKeyState, StepValue16(step));
+    }
+    constexpr std::uint16_t kVkA = 0x41;
+    constexpr std::uint16_t kVkB = 0x42;
+    EXPECT_EQ(steps, (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{kStatePress, kVkA},
+                                                                           {kStateRelease, kVkA},
+                                                                           {kStatePress, kVkB},
+                                                                           {kStateRelease, kVkB}}));
+    auto list = std::make_unique<TMACROKEYINFOLIST>();
+    macros.GetMacroKeyInfoList(*list);
+    auto table = std::make_unique<DeviceMacroTable>();
+    EncodeMacroTable(*list, *table);
+    const auto length = static_cast<std::size_t>(table->lengths[2]);
+    ASSERT_GT(length, 0U);
+    const std::string image = Hex(std::span(table->images[2]).first(length));
+    const std::uint32_t slot = kAddrMacroBase + 2 * kMacroSlotStride;
+    ASSERT_NE(DeviceBytes(slot, length), image);
+
+    ASSERT_TRUE(Control(ATSPI_ROLE_PUSH_BUTTON, "APPLY").DoAction("Press"));
+    EXPECT_TRUE(WaitUntil([&] { return DeviceBytes(slot, length) == image; }))
+        << DeviceBytes(slot, length) << " != " << image;
+    const auto stored = StoredProfile();
+    const TBUTTONFUNCINFO& entry = stored->ConfigInfo.ButtonFuncInfo[1];
+    EXPECT_EQ(entry.FunctionType, kFnMacro);
+    EXPECT_EQ(entry.MacroKeyInfo.nMacroIndex, 2);
 }
 
 TEST_F(ZorcfgProcess, ASecondStartEndsAtOnceAndLeavesTheFirstWindowAlone) {

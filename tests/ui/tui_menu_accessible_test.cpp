@@ -64,6 +64,8 @@ QStringList Actions(QAccessibleInterface* item) {
 void Press(QAccessibleInterface* item) {
     ASSERT_NE(item->actionInterface(), nullptr);
     item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // A leaf is pressed from the event loop.
+    QCoreApplication::processEvents();
 }
 
 class TuiMenuAccessibleTest : public test::MenuTest {
