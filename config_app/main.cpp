@@ -8,9 +8,11 @@
 #include "config_app/dialogs/qt_config_dialogs.h"
 #include "config_app/qt_choosers.h"
 #include "config_app/qt_macro_manager_opener.h"
+#include "config_app/skin_pictures.h"
 #include "config_app/tzorcfgmain.h"
 #include "device/hid_backend_factory.h"
 #include "device/qt/arrival_sources.h"
+#include "platform/folders.h"
 #include "platform/mouse_settings/system_mouse_settings.h"
 #include "platform/qt/qt_main_thread_invoker.h"
 #include "platform/qt/qt_peer_messenger.h"
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
     QuitOnSignals({SIGTERM, SIGINT, SIGHUP});
 
     try {
+        // Decoding the window's pictures runs beside everything else the start does.
+        std::shared_ptr<PicturePreload> skinPreload = skin::PreloadSkin(ProgramFolder());
         ProgramBasics basics(ProgramBasics::Icon::SetByWindow);
         FileSettingsStore& store = basics.store;
         const IniFile& config = basics.config;
@@ -65,6 +69,7 @@ int main(int argc, char** argv) {
                                 },
                                 [&config] { return CreateArrivalSource(config); }};
         services.openMacroManager = QtMacroManagerOpener(mainThread, presenter, programFolder);
+        services.skinPreload = std::move(skinPreload);
         TZORCFGMAIN window(services);
 
         window.show();

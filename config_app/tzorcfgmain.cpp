@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "config_app/painted_controls.h"
+#include "config_app/skin_pictures.h"
 #include "macro/default_macro_set.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/peer_channel.h"
@@ -31,7 +32,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcConfig, "zor.config", QtWarningMsg)
 
-constexpr const char* kEnglishId = "0409";
+using skin::FolderName;
+using skin::kEnglishId;
 constexpr std::chrono::milliseconds kFastTicks{100};
 constexpr std::chrono::milliseconds kSlowTicks{200};
 
@@ -39,65 +41,7 @@ constexpr std::chrono::milliseconds kSlowTicks{200};
     return std::string(kMonitorWindowClass);
 }
 
-constexpr const char* kBackgroundGroup = "background";
-constexpr const char* kMainBackground = "cfgMainback.png";
-constexpr const char* kFrontPicture = "mouse-layout-front.png";
-constexpr const char* kSidePicture = "mouse-layout-Side.png";
-constexpr const char* kColourPicture = "mouse-layout-Color.png";
-constexpr int kButtonStates = 3;
 constexpr int kTestPictureSide = 80;
-// Three-state button pictures "<prefix>-1.png" .. "-3.png" and their folder.
-struct ButtonSkin {
-    const char* prefix;
-    const char* group;
-};
-constexpr ButtonSkin kTabSkin{"tabbutton", "buttons"};
-constexpr ButtonSkin kProfileSkin{"ProfileButton", "Buttons"};
-constexpr ButtonSkin kAssignSkin{"ButtonAssign", "Buttons"};
-constexpr ButtonSkin kToolSkin{"ok", "buttons"};
-constexpr ButtonSkin kMinimiseSkin{"min", "buttons"};
-constexpr ButtonSkin kCloseSkin{"Close", "buttons"};
-
-[[nodiscard]] QString StatePicture(const ButtonSkin& skin, int state) {
-    return QStringLiteral("%1-%2.png").arg(QLatin1String(skin.prefix)).arg(state);
-}
-
-[[nodiscard]] std::filesystem::path LanguageImageFolder(const std::filesystem::path& programFolder,
-                                                        const QString& id) {
-    const std::filesystem::path images = programFolder / "images";
-    std::error_code error;
-    return std::filesystem::is_directory(images / id.toStdString(), error)
-               ? images / id.toStdString()
-               : images / kEnglishId;
-}
-
-[[nodiscard]] std::filesystem::path IconFile(const std::filesystem::path& programFolder) {
-    return PictureFile(programFolder, "icons/logo.ico");
-}
-
-[[nodiscard]] QString FolderName(const std::filesystem::path& folder) {
-    return QString::fromStdString(folder.string());
-}
-
-// What LoadSkin and the first paint show: the English folder's button and mouse pictures and the
-// language's background.
-[[nodiscard]] std::vector<PicturePreload::Request> SkinPictures(
-    const std::filesystem::path& programFolder, const QString& languageId) {
-    const QString english = FolderName(programFolder / "images" / kEnglishId);
-    std::vector<PicturePreload::Request> requests;
-    for (const ButtonSkin& skin :
-         {kTabSkin, kProfileSkin, kAssignSkin, kToolSkin, kMinimiseSkin, kCloseSkin}) {
-        for (int state = 1; state <= kButtonStates; ++state) {
-            requests.push_back({english, QLatin1String(skin.group), StatePicture(skin, state)});
-        }
-    }
-    for (const char* picture : {kFrontPicture, kSidePicture, kColourPicture}) {
-        requests.push_back({english, QLatin1String(kBackgroundGroup), QLatin1String(picture)});
-    }
-    requests.push_back({FolderName(LanguageImageFolder(programFolder, languageId)),
-                        QLatin1String(kBackgroundGroup), QLatin1String(kMainBackground)});
-    return requests;
-}
 
 }  // namespace
 
@@ -145,10 +89,8 @@ TZORCFGMAIN::TZORCFGMAIN(const ConfigServices& services)
     {
         const QString stored =
             uiLanguage1->GetLanguageShortIDByIndex(s_.dm.FAllProfileSettingInfo.CurrentLanguage);
-        const QString id = stored.isEmpty() ? uiLanguage1->Lang() : stored;
-        preload_ = std::make_unique<PicturePreload>(
-            SkinPictures(s_.programFolder, id.isEmpty() ? QLatin1String(kEnglishId) : id),
-            QString::fromStdString(IconFile(s_.programFolder).string()));
+        languagePreload_ = skin::PreloadLanguageBackground(
+            s_.programFolder, stored.isEmpty() ? uiLanguage1->Lang() : stored);
     }
 
     TimerProcess.setInterval(100);
@@ -261,16 +203,20 @@ void TZORCFGMAIN::LoadSkin() {
     std::error_code error;
     std::vector<QImage> iconFrames;
     TImageDataBase& images = ImageDataBase();
-    if (preload_) {
-        iconFrames = preload_->TakeIconFrames();
-        images.Prime(preload_->Take());
-        preload_.reset();
+    const std::shared_ptr<PicturePreload> preload = s_.skinPreload
+                                                        ? std::exchange(s_.skinPreload, nullptr)
+                                                        : skin::PreloadSkin(s_.programFolder);
+    iconFrames = preload->TakeIconFrames();
+    images.Prime(preload->Take());
+    if (languagePreload_) {
+        images.Prime(languagePreload_->Take());
+        languagePreload_.reset();
     }
     if (!iconFrames.empty()) {
         QIcon icon;
         for (const QImage& frame : iconFrames) icon.addPixmap(QPixmap::fromImage(frame));
         QApplication::setWindowIcon(icon);
-    } else if (const std::filesystem::path icon = IconFile(s_.programFolder);
+    } else if (const std::filesystem::path icon = skin::IconFile(s_.programFolder);
                std::filesystem::exists(icon, error)) {
         QApplication::setWindowIcon(QIcon(QString::fromStdString(icon.string())));
     } else {
@@ -278,32 +224,32 @@ void TZORCFGMAIN::LoadSkin() {
     }
     ImageTest->setPixmap(QApplication::windowIcon().pixmap(kTestPictureSide, kTestPictureSide));
     // Until the language's folder is chosen the pictures come from the English one.
-    images.SetImageBasePath(FolderName(s_.programFolder / "images" / kEnglishId));
+    images.SetImageBasePath(FolderName(skin::EnglishImageFolder(s_.programFolder)));
     const auto picture = [&images](const QString& name, const char* group) {
         QPixmap pixmap;
         images.AssignIMAGE(pixmap, name, QString::fromLatin1(group));
         return pixmap;
     };
-    const auto states = [&picture](PictureButton* button, const ButtonSkin& skin) {
+    const auto states = [&picture](PictureButton* button, const skin::ButtonSkin& look) {
         if (button == nullptr) return;
-        button->SetPictures(picture(StatePicture(skin, 1), skin.group),
-                            picture(StatePicture(skin, 2), skin.group),
-                            picture(StatePicture(skin, 3), skin.group));
+        button->SetPictures(picture(skin::StatePicture(look, 1), look.group),
+                            picture(skin::StatePicture(look, 2), look.group),
+                            picture(skin::StatePicture(look, 3), look.group));
     };
-    for (PictureButton* tab : tabButtons_) states(tab, kTabSkin);
-    for (PictureButton* profile : profileButtons_) states(profile, kProfileSkin);
-    states(BTNFrontView, kProfileSkin);
-    states(BTNSIDEVIEW, kProfileSkin);
-    for (PictureButton* control : buttonControls_) states(control, kAssignSkin);
+    for (PictureButton* tab : tabButtons_) states(tab, skin::kTabSkin);
+    for (PictureButton* profile : profileButtons_) states(profile, skin::kProfileSkin);
+    states(BTNFrontView, skin::kProfileSkin);
+    states(BTNSIDEVIEW, skin::kProfileSkin);
+    for (PictureButton* control : buttonControls_) states(control, skin::kAssignSkin);
     for (PictureButton* button : {BtnOK, BtnCancel, BtnApply, BtnRestor, BtnRestoreall, BtnLoad,
                                   BtnSave, ComboColorSelect}) {
-        states(button, kToolSkin);
+        states(button, skin::kToolSkin);
     }
-    states(BTNMIN, kMinimiseSkin);
-    states(BtnClose, kCloseSkin);
-    frontPicture_->setPixmap(picture(QLatin1String(kFrontPicture), kBackgroundGroup));
-    sidePicture_->setPixmap(picture(QLatin1String(kSidePicture), kBackgroundGroup));
-    colourPicture_->setPixmap(picture(QLatin1String(kColourPicture), kBackgroundGroup));
+    states(BTNMIN, skin::kMinimiseSkin);
+    states(BtnClose, skin::kCloseSkin);
+    frontPicture_->setPixmap(picture(QLatin1String(skin::kFrontPicture), skin::kBackgroundGroup));
+    sidePicture_->setPixmap(picture(QLatin1String(skin::kSidePicture), skin::kBackgroundGroup));
+    colourPicture_->setPixmap(picture(QLatin1String(skin::kColourPicture), skin::kBackgroundGroup));
     update();
 }
 
@@ -315,10 +261,10 @@ void TZORCFGMAIN::ApplyLanguageResources() {
     }
     const QString id =
         uiLanguage1->Lang().isEmpty() ? QString::fromLatin1(kEnglishId) : uiLanguage1->Lang();
-    ImageDataBase().SetImageBasePath(FolderName(LanguageImageFolder(s_.programFolder, id)));
+    ImageDataBase().SetImageBasePath(FolderName(skin::LanguageImageFolder(s_.programFolder, id)));
     background_ = QPixmap();
-    ImageDataBase().AssignIMAGE(background_, QLatin1String(kMainBackground),
-                                QLatin1String(kBackgroundGroup));
+    ImageDataBase().AssignIMAGE(background_, QLatin1String(skin::kMainBackground),
+                                QLatin1String(skin::kBackgroundGroup));
     update();
     for (DpiControls& level : dpi_) {
         SetTranslatedText(level.xAxis, "text", QStringLiteral(ZOR_TEXT("X-AXIS")));

@@ -97,6 +97,8 @@ struct ConfigServices {
     TuiHIDEvent::Options hidEventOptions{};
     // Empty: the MACRO MANAGER item does nothing.
     MacroManagerOpener openMacroManager{};
+    // The window's pictures, being decoded since the program began (null: the window starts it).
+    std::shared_ptr<PicturePreload> skinPreload{};
 };
 
 // The configuration program's main window: the frame with its tabs, profile buttons and
@@ -269,8 +271,8 @@ private:
     bool testListCentred_ = false;
     bool refreshing_ = false;
     std::optional<QPoint> dragOrigin_;
-    // The skin's pictures, decoded while the widgets are built; gone once the skin is loaded.
-    std::unique_ptr<PicturePreload> preload_;
+    // The language's background, decoded while the widgets are built; gone once it is loaded.
+    std::unique_ptr<PicturePreload> languagePreload_;
     QPixmap background_;
     // The monitor is looked for once the window has been drawn, so its start does not delay that.
     bool monitorPending_ = false;
