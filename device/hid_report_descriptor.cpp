@@ -115,6 +115,10 @@ public:
         if (bits > kMaxReportBits) return false;
         present_[kind] = true;
         if (g.reportId != 0) collection_.usesReportIds = true;
+        std::vector<std::uint8_t>& ids = collection_.inputReportIds;
+        if (kind == kInput && std::find(ids.begin(), ids.end(), g.reportId) == ids.end()) {
+            ids.push_back(g.reportId);
+        }
         if (kind == kInput && (dataFlags & kMainDataConstant) == 0) {
             AddButtons(g, (dataFlags & kMainDataVariable) != 0, locals,
                        static_cast<std::uint32_t>(offset));

@@ -29,6 +29,9 @@ struct HidTopCollection {
     std::uint16_t outputReportLength = 0;
     std::uint16_t featureReportLength = 0;
     bool usesReportIds = false;
+    // The IDs of the collection's input reports, in the order met. A node carries the reports
+    // of all its collections, so a reader keeps only these.
+    std::vector<std::uint8_t> inputReportIds;
     std::vector<HidButtonField> inputButtons;
 };
 

@@ -40,6 +40,13 @@ bool IsWildcard(const std::string& id) {
     return id.empty() || id == "*";
 }
 
+// Whether a report read from the collection's node belongs to the collection.
+bool OfCollection(const HidTopCollection& collection, std::uint8_t reportId) {
+    const std::vector<std::uint8_t>& ids = collection.inputReportIds;
+    return !collection.usesReportIds || ids.empty() ||
+           std::find(ids.begin(), ids.end(), reportId) != ids.end();
+}
+
 }  // namespace
 
 struct TuiHIDData::Reader {
@@ -200,6 +207,7 @@ std::uint32_t TuiHIDData::HidFindAndGetFeatureReport(THIDDataParam& request) {
 
 void TuiHIDData::HidFindAndReadDevice(USAGE_AND_PAGE usageAndPage, const std::string& hidId) {
     ReapFinishedReaders();
+    std::vector<std::string> denied;
     for (const HidInterfaceInfo& info : backend_.Enumerate()) {
         if (!MatchesDeviceFilter(info.hardwareIds, hidId, FilterKind::Read)) continue;
         if (info.collection.usagePage != usageAndPage.UsagePage ||
@@ -209,10 +217,7 @@ void TuiHIDData::HidFindAndReadDevice(USAGE_AND_PAGE usageAndPage, const std::st
         std::uint32_t error = kErrorSuccess;
         auto device = backend_.Open(info.path, error);
         if (!device) {
-            if (error == kErrorAccessDenied) {
-                const std::lock_guard lock(mutex_);
-                accessDenied_.push_back(info.path);
-            }
+            if (error == kErrorAccessDenied) denied.push_back(info.path);
             continue;
         }
         auto reader = std::make_shared<Reader>();
@@ -224,6 +229,9 @@ void TuiHIDData::HidFindAndReadDevice(USAGE_AND_PAGE usageAndPage, const std::st
         readers_.push_back(reader);
         reader->thread = std::thread([this, reader] { ReaderLoop(reader); });
     }
+    // The devices refused on this start of reading, not on every start so far.
+    const std::lock_guard lock(mutex_);
+    accessDenied_ = std::move(denied);
 }
 
 void TuiHIDData::ReaderLoop(const std::shared_ptr<Reader>& reader) {
@@ -244,7 +252,7 @@ void TuiHIDData::ReaderLoop(const std::shared_ptr<Reader>& reader) {
         }
         if (result != kErrorSuccess) continue;
         consecutiveErrors = 0;
-        if (bytesRead > 0) {
+        if (bytesRead > 0 && OfCollection(reader->collection, buffer[0])) {
             const auto end =
                 buffer.begin() + static_cast<std::ptrdiff_t>(std::min(bytesRead, buffer.size()));
             DeliverInputReport(reader, {buffer.begin(), end});

@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -19,12 +20,15 @@
 
 namespace zor::test {
 
+// The input report IDs of the fake's vendor collection.
+inline constexpr std::array<std::uint8_t, 2> kVendorInputReports{7, 8};
+
 // One collection of the fake: a sane vendor collection unless a test changes something.
 struct FakeCollection {
     HidInterfaceInfo info;
-    std::uint32_t openError = kErrorSuccess;        // non-zero: Open fails with it
+    std::uint32_t openError = kErrorSuccess;       // non-zero: Open fails with it
     std::uint32_t transferResult = kErrorSuccess;  // result of set/get feature and writes
-    std::vector<std::uint8_t> featureAnswer;        // what GetFeature copies (report ID first)
+    std::vector<std::uint8_t> featureAnswer;       // what GetFeature copies (report ID first)
     // Recorded traffic.
     std::vector<std::vector<std::uint8_t>> setFeatures;
     std::vector<std::vector<std::uint8_t>> outputs;
@@ -32,10 +36,11 @@ struct FakeCollection {
     int reads = 0;
 };
 
-inline FakeCollection VendorCollection(const std::string& path, std::vector<std::string> ids = {
-                                                                   "HID\\VID_1D57&PID_FA60&MI_01&Col02",
-                                                                   "HID\\VID_1D57&PID_FA60&MI_01",
-                                                                   "HID\\VID_1D57&PID_FA60"}) {
+inline FakeCollection VendorCollection(const std::string& path,
+                                       std::vector<std::string> ids = {
+                                           "HID\\VID_1D57&PID_FA60&MI_01&Col02",
+                                           "HID\\VID_1D57&PID_FA60&MI_01",
+                                           "HID\\VID_1D57&PID_FA60"}) {
     FakeCollection c;
     c.info.path = path;
     c.info.hardwareIds = std::move(ids);
@@ -45,6 +50,7 @@ inline FakeCollection VendorCollection(const std::string& path, std::vector<std:
     c.info.collection.outputReportLength = 16;
     c.info.collection.featureReportLength = 4096;
     c.info.collection.usesReportIds = true;
+    c.info.collection.inputReportIds = {kVendorInputReports.begin(), kVendorInputReports.end()};
     return c;
 }
 

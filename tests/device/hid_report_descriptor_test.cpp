@@ -60,6 +60,7 @@ const Bytes kUsageLists = {0x05, 0x09, 0x09, 0x01, 0xA1, 0x01, 0x09, 0x01, 0x09,
 struct Lengths {
     std::uint16_t usagePage, usage, input, output, feature;
     bool usesReportIds;
+    Bytes inputIds;
 };
 
 TEST(HidReportDescriptor, CollectionsAndReportLengths) {
@@ -69,13 +70,13 @@ TEST(HidReportDescriptor, CollectionsAndReportLengths) {
         std::vector<Lengths> expected;
     };
     const Case cases[] = {
-        {"mouse", kMouse, {{0x01, 0x02, 5, 0, 0, false}}},
-        {"keyboard", kKeyboard, {{0x01, 0x06, 9, 2, 0, false}}},
+        {"mouse", kMouse, {{0x01, 0x02, 5, 0, 0, false, {0}}}},
+        {"keyboard", kKeyboard, {{0x01, 0x06, 9, 2, 0, false, {0}}}},
         {"mouse and consumer",
          kMouseAndConsumer,
-         {{0x01, 0x02, 5, 0, 0, true}, {0x0C, 0x01, 3, 0, 0, true}}},
-        {"vendor", kVendor, {{0xFFA0, 0x01, 64, 0, 4096, true}}},
-        {"push, pop, extended usage", kPushPopExtended, {{0xFFA0, 0x01, 5, 0, 0, false}}},
+         {{0x01, 0x02, 5, 0, 0, true, {1}}, {0x0C, 0x01, 3, 0, 0, true, {2}}}},
+        {"vendor", kVendor, {{0xFFA0, 0x01, 64, 0, 4096, true, {7}}}},
+        {"push, pop, extended usage", kPushPopExtended, {{0xFFA0, 0x01, 5, 0, 0, false, {0}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,6 +92,7 @@ TEST(HidReportDescriptor, CollectionsAndReportLengths) {
             EXPECT_EQ(got.outputReportLength, want.output) << i;
             EXPECT_EQ(got.featureReportLength, want.feature) << i;
             EXPECT_EQ(got.usesReportIds, want.usesReportIds) << i;
+            EXPECT_EQ(got.inputReportIds, want.inputIds) << i;
         }
     }
 }

@@ -214,6 +214,37 @@ TEST_F(TransportTest, FastOnDataRunsOnTheReader) {
     hid->HidStopRead();
 }
 
+// The node of the vendor collection also carries the keyboard and consumer reports of the
+// mouse's key functions; they are not the vendor collection's and wake nobody.
+TEST_F(TransportTest, ReportsOfOtherCollectionsOnTheNodeAreDropped) {
+    auto hid = Make();
+    std::vector<std::uint8_t> ids;
+    hid->OnData = [&](const std::string&, const std::string&, std::uint8_t reportId,
+                      const std::uint8_t*, std::uint16_t) { ids.push_back(reportId); };
+    hid->HidFindAndReadDevice(VENDOR_USAGE_AND_PAGE, "*");
+    backend.PushInput({1, 0, 0, 4, 0, 0, 0, 0});  // a keyboard report
+    backend.PushInput({2, 0xE9, 0});              // a consumer report
+    backend.PushInput({8, 1, 3, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(WaitFor([&] { return backend.Reads(0) == 3; }));
+    EXPECT_EQ(invoker.RunFor(1), 1);
+    EXPECT_EQ(ids, std::vector<std::uint8_t>{8});
+    hid->HidStopRead();
+}
+
+TEST_F(TransportTest, RefusedDevicesAreThoseOfTheLastStartOfReading) {
+    backend.collections[0].openError = kErrorAccessDenied;
+    auto hid = Make();
+    for (int start = 0; start < 3; ++start) {
+        hid->HidFindAndReadDevice(VENDOR_USAGE_AND_PAGE, "*");
+        hid->HidStopRead();
+    }
+    EXPECT_EQ(hid->AccessDeniedDevices(), std::vector<std::string>{"/dev/hidraw1"});
+    backend.collections[0].openError = kErrorSuccess;
+    hid->HidFindAndReadDevice(VENDOR_USAGE_AND_PAGE, "*");
+    EXPECT_TRUE(hid->AccessDeniedDevices().empty());
+    hid->HidStopRead();
+}
+
 TEST_F(TransportTest, StopThenReadGivesOneReaderPerDevice) {
     auto hid = Make();
     hid->HidFindAndReadDevice(VENDOR_USAGE_AND_PAGE, "*");
@@ -277,6 +308,7 @@ namespace {
 TEST_F(TransportTest, ParsedDataNamesTheButtonThatChanged) {
     HidTopCollection& c = backend.collections[0].info.collection;
     c.inputReportLength = 2;
+    c.inputReportIds = {1};
     HidButtonField buttons;
     buttons.reportId = 1;
     buttons.count = 3;
