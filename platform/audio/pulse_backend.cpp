@@ -123,6 +123,7 @@ namespace {
 struct SourceQuery {
     bool found = false;
     bool muted = false;
+    bool monitor = false;  // the echo of a sink, not a microphone
 };
 
 void OnSourceInfo(pa_context* /*context*/, const pa_source_info* info, int eol, void* userdata) {
@@ -130,6 +131,7 @@ void OnSourceInfo(pa_context* /*context*/, const pa_source_info* info, int eol, 
         auto* query = static_cast<SourceQuery*>(userdata);
         query->found = true;
         query->muted = info->mute != 0;
+        query->monitor = info->monitor_of_sink != PA_INVALID_INDEX;
     }
 }
 
@@ -186,6 +188,10 @@ bool PulseBackend::InitEndpointVolume() {
         !query.found) {
         return false;
     }
+    // Without a microphone the server names a sink's monitor as its default source; muting
+    // that would silence what others hear of the speakers. Nothing is held: the next request
+    // looks again.
+    if (query.monitor) return false;
     source_name_ = std::move(name);
     return true;
 }

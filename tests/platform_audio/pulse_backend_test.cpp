@@ -24,7 +24,6 @@
 #include "tests/platform_audio/fakes.h"
 #include "tests/support/pulse_server.h"
 
-
 namespace zor {
 namespace {
 
@@ -73,6 +72,33 @@ TEST(PulseBackend, TogglesThePrivateServersDefaultSource) {
 
     EXPECT_EQ(mixer.reads + mixer.writes, 0);
     EXPECT_TRUE(presenter.shown.empty());
+}
+
+// A server without microphones names a sink's monitor as its default source: muting it would
+// silence the speakers' echo. Nothing is held, and a microphone that comes later is found.
+TEST(PulseBackend, ASinksMonitorIsNeverTakenForTheMicrophone) {
+    if (!fs::exists(kPulseBinary)) {
+        GTEST_SKIP() << "no " << kPulseBinary << " on this machine";
+    }
+    PrivatePulseServer server;
+    ASSERT_TRUE(server.Running());
+    server.SetMonitorAsDefaultSource(true);
+    PulseBackend pulse(server.Address());
+    test::FakeMixer mixer;
+    test::CapturingPresenter presenter;
+    MicrophoneMuteController controller(pulse, mixer, presenter);
+
+    controller.InitEndpointVolume();
+    EXPECT_FALSE(pulse.HasEndpoint());
+    controller.MicrophoneMute();
+    EXPECT_EQ(server.MonitorMute(), "no");
+    EXPECT_FALSE(pulse.HasEndpoint());
+
+    server.SetMonitorAsDefaultSource(false);
+    controller.MicrophoneMute();
+    EXPECT_EQ(pulse.SourceName(), kSourceName);
+    EXPECT_EQ(server.SourceMute(), "yes");
+    EXPECT_EQ(server.MonitorMute(), "no");
 }
 
 TEST(PulseBackend, AServerThatWentAwayIsNoLongerAvailable) {

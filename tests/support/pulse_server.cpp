@@ -54,7 +54,7 @@ PrivatePulseServer::PrivatePulseServer() : dir_(MakeTempDir()) {
     fs::create_directories(dir_ / "runtime");
     socket_ = (dir_ / "native").string();
     const fs::path script = dir_ / "server.pa";
-    std::ofstream(script) << "load-module module-null-sink sink_name=zor_test_sink\n"
+    std::ofstream(script) << "load-module module-null-sink sink_name=" << kPulseSinkName << "\n"
                           << "load-module module-null-source source_name=" << kPulseSourceName
                           << "\n"
                           << "set-default-source " << kPulseSourceName << "\n"
@@ -104,11 +104,25 @@ bool PrivatePulseServer::Running() const {
     return RunCommand(Pactl("info")).find(kPulseSourceName) != std::string::npos;
 }
 
-std::string PrivatePulseServer::SourceMute() const {
-    const std::string out = RunCommand(Pactl(std::string("get-source-mute ") + kPulseSourceName));
+std::string PrivatePulseServer::MuteOf(const std::string& source) const {
+    const std::string out = RunCommand(Pactl("get-source-mute " + source));
     if (out.find("Mute: yes") != std::string::npos) return "yes";
     if (out.find("Mute: no") != std::string::npos) return "no";
     return out;
+}
+
+std::string PrivatePulseServer::SourceMute() const {
+    return MuteOf(kPulseSourceName);
+}
+
+std::string PrivatePulseServer::MonitorMute() const {
+    return MuteOf(std::string(kPulseSinkName) + ".monitor");
+}
+
+void PrivatePulseServer::SetMonitorAsDefaultSource(bool monitor) const {
+    const std::string source =
+        monitor ? std::string(kPulseSinkName) + ".monitor" : std::string(kPulseSourceName);
+    static_cast<void>(RunCommand(Pactl("set-default-source " + source)));
 }
 
 void PrivatePulseServer::SetSourceMute(bool muted) const {
