@@ -1,5 +1,7 @@
 // Start-up of the profile manager on stored values made of arbitrary bytes: the group record,
-// the all-settings record and the five profiles, each cut from the input.
+// the all-settings record and the five profiles, each cut from the input; file slots read and
+// write inside a temporary folder.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -9,6 +11,7 @@
 #include "platform/ini_file.h"
 #include "profile/tdm.h"
 #include "profile/wide_text.h"
+#include "tests/profile/confined_file_slot.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/temp_env.h"
@@ -36,12 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::span<const std::uint8_t> in(data, size);
 
     std::vector<std::uint8_t> group = Take(in);
-    // A file slot names a real path; keep the fuzzer inside the store.
-    for (int i = 0; i < zor::kProfileCount; ++i) {
-        const std::size_t useFile = offsetof(zor::TProfileSettingGroup, ProfileSettingList) +
-                                    sizeof(zor::TProfileSettingItem) * static_cast<std::size_t>(i) +
-                                    offsetof(zor::TProfileSettingItem, UseFile);
-        if (useFile < group.size() && group[useFile] == 1) group[useFile] = 0;
+    {
+        // File slots are fuzzed too, inside the fuzzer's folder.
+        std::vector<std::uint8_t> whole(group);
+        whole.resize(sizeof(zor::TProfileSettingGroup));
+        auto record = std::make_unique<zor::TProfileSettingGroup>();
+        std::memcpy(record.get(), whole.data(), whole.size());
+        for (auto& item : record->ProfileSettingList) {
+            zor::test::ConfineFileSlot(item, dir.Path(), item.FilePath[0]);
+        }
+        std::memcpy(whole.data(), record.get(), whole.size());
+        std::copy_n(whole.begin(), std::min(group.size(), whole.size()), group.begin());
     }
     store.Put(kKey, "ProfileSettingGroup.pfd", group);
     store.Put(kKey, "allsettings.pfd", Take(in));

@@ -106,11 +106,29 @@ void SyncFolder(const fs::path& folder) {
     if (fd.Valid()) (void)::fsync(fd.Get());
 }
 
+// The file a chain of symbolic links ends at (it may not exist yet), so that renaming over it
+// updates the linked file rather than replacing the link.
+fs::path FinalTarget(const fs::path& path) {
+    constexpr int kMaxLinks = 40;  // as the kernel allows
+    fs::path current = path;
+    for (int hops = 0;; ++hops) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        if (hops == kMaxLinks) ThrowError(ELOOP, "cannot resolve", path);
+        std::error_code error;
+        const fs::path target = fs::read_symlink(current, error);
+        if (error) ThrowError(error.value(), "cannot resolve", path);
+        current = target.is_absolute() ? target : current.parent_path() / target;
+    }
+}
+
 }  // namespace
 
-void WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> data,
+void WriteFileAtomically(const fs::path& linkOrFile, std::span<const std::uint8_t> data,
                          unsigned newFileMode) {
-    if (!path.has_filename()) ThrowError(EISDIR, "cannot write", path);
+    if (!linkOrFile.has_filename()) ThrowError(EISDIR, "cannot write", linkOrFile);
+    const fs::path path = FinalTarget(linkOrFile);
+    if (!path.has_filename()) ThrowError(EISDIR, "cannot write", linkOrFile);
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
 
     mode_t mode = 0;
@@ -144,16 +162,23 @@ std::vector<std::uint8_t> ReadWholeFile(const fs::path& path) {
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.Valid()) ThrowError(errno, "cannot open", path);
 
-    // Files in /proc report size 0, so the size is only a hint.
+    // Files in /proc report size 0, so the size is only a hint and the limit is checked again
+    // while reading.
     std::size_t capacity = 4096;
     struct stat info {};
     if (::fstat(fd.Get(), &info) == 0 && info.st_size > 0) {
+        if (static_cast<std::uintmax_t>(info.st_size) > kMaxWholeFileBytes) {
+            ThrowError(EFBIG, "too large to read", path);
+        }
         capacity = std::max(capacity, static_cast<std::size_t>(info.st_size) + 1);
     }
     std::vector<std::uint8_t> bytes(capacity);
     std::size_t used = 0;
     for (;;) {
-        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        if (used > kMaxWholeFileBytes) ThrowError(EFBIG, "too large to read", path);
+        if (used == bytes.size()) {
+            bytes.resize(std::min<std::size_t>(bytes.size() * 2, kMaxWholeFileBytes + 1));
+        }
         const ssize_t got = ::read(fd.Get(), bytes.data() + used, bytes.size() - used);
         if (got < 0) {
             if (errno == EINTR) continue;

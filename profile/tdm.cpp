@@ -71,8 +71,10 @@ void TDM::ReadConfigFile() {
     FHelpFiles = config_.ReadSectionValues("HelpFiles");
 }
 
-void TDM::ConfigureStore(TuiProfile& store, const std::string& valueName) const {
+void TDM::ConfigureStore(TuiProfile& store, const std::string& valueName,
+                         std::size_t recordSize) const {
     store.SetRootKey(RegRoot::CurrentUser);
+    store.SetRecordSize(recordSize);
     store.SetFileName(valueName);
     store.SetKeyPath(FOptionsFromConfigFile.ProfileRegFolder);
 }
@@ -82,27 +84,29 @@ void TDM::DataModuleCreate() {
     FUsageAndPage = VENDOR_USAGE_AND_PAGE;
     FProfileGroupIndex = 0;
 
-    ConfigureStore(uiProfileSettingGroup, kProfileSettingGroupValueName);
+    ConfigureStore(uiProfileSettingGroup, kProfileSettingGroupValueName,
+                   sizeof(TProfileSettingGroup));
     uiProfileSettingGroup.WriteRecord(TProfileSettingGroup{});
     LoadProfileGroupSettingInfoFromRegistry();
 
-    ConfigureStore(uiProfileAllSettingInfo, kAllSettingsValueName);
+    ConfigureStore(uiProfileAllSettingInfo, kAllSettingsValueName, sizeof(TALLGAMESINFO));
     uiProfileAllSettingInfo.WriteRecord(FAllProfileSettingInfo);
     LoadAllProfileInfoFromRegistry();
-    ConfigureStore(uiProfileRecordMacroInfo, kRecordMacroValueName);
+    ConfigureStore(uiProfileRecordMacroInfo, kRecordMacroValueName, sizeof(TMACROKEYINFO));
     uiProfileRecordMacroInfo.WriteRecord(FRecordMacroInfo);
 
     FProfileGroup = {&uiProfileGame1, &uiProfileGame2, &uiProfileGame3,
                      &uiProfileGame4, &uiProfileGame5, nullptr};
     for (std::int32_t slot = 0; slot < kProfileCount; ++slot) LoadSlotAtStartup(slot);
 
-    SwitchToProfile(FAllProfileSettingInfo.CurrentGame);
+    // A stored game out of range keeps the group's profile, which is already checked.
+    if (!SwitchToProfile(FAllProfileSettingInfo.CurrentGame)) SwitchToProfile(FProfileIndex);
 }
 
 void TDM::LoadSlotAtStartup(std::int32_t slot) {
     const TProfileSettingItem& item = FProfileSettingGroup.ProfileSettingList[slot];
     TuiProfile& store = Slot(slot);
-    ConfigureStore(store, ReadWideTextUtf8(item.FileName));
+    ConfigureStore(store, ReadWideTextUtf8(item.FileName), sizeof(TMouseProfileInfo));
     const std::string filePath = ReadWideTextUtf8(item.FilePath);
     store.SetFilePath(filePath);
     store.WriteRecord(*std::make_unique<TMouseProfileInfo>());
@@ -116,27 +120,38 @@ void TDM::LoadSlotAtStartup(std::int32_t slot) {
         }
         if (!loaded) store.RestoreToDefault();
     } else if (item.UseFile == 1) {
-        const std::string path = IncludeTrailingSlash(filePath) + ReadWideTextUtf8(item.FileName);
-        std::error_code ec;
-        if (!fs::exists(path, ec)) {
-            store.RestoreToDefault();
-            (void)store.SaveStreamToFile(path);
-            return;
+        LoadFileSlotAtStartup(store, filePath);
+    }
+}
+
+void TDM::LoadFileSlotAtStartup(TuiProfile& store, const std::string& storedFolder) const {
+    // Edits are saved to the store's folder, so the slot must read from that same folder: an
+    // empty one means the profile folder and a missing one is made. A folder that cannot be
+    // made is not taken, and every later save of the slot reports it.
+    std::string folder = storedFolder;
+    try {
+        if (folder.empty()) {
+            folder = GetPersonalDocumentProfilePath();
+        } else {
+            fs::create_directories(folder);
         }
-        bool loaded = false;
-        try {
-            loaded = store.LoadStreamFromFile(path);
-        } catch (const std::system_error&) {
-            loaded = false;
-        }
-        if (!loaded) {
-            store.RestoreToDefault();
-            try {
-                (void)store.SaveStreamToFile();
-            } catch (const std::system_error&) {
-                // The defaults stay in memory; the next save reports the fault.
-            }
-        }
+    } catch (const std::system_error&) {
+        folder.clear();
+    }
+    store.SetFilePath(folder);
+
+    bool loaded = false;
+    try {
+        loaded = store.LoadStreamFromFile();
+    } catch (const std::system_error&) {
+        loaded = false;
+    }
+    if (loaded) return;
+    store.RestoreToDefault();
+    try {
+        (void)store.SaveStreamToFile();
+    } catch (const std::system_error&) {
+        // The defaults stay in memory; the next save reports the fault.
     }
 }
 
@@ -323,13 +338,14 @@ bool TDM::LoadProfileInfoFromRegistry(std::int32_t index) {
 
 void TDM::ChangeCurrentProfileFileNameAndPath(const std::string& file) {
     TuiProfile& store = Slot(FProfileIndex);
-    const std::string name = ExtractFileName(file);
     const std::string folder = ExtractFilePath(file);
-    store.SetFileName(name);
-    store.SetFilePath(folder);
     TProfileSettingItem& item = FProfileSettingGroup.ProfileSettingList[FProfileIndex];
-    WriteWideTextUtf8(item.FileName, name);
+    WriteWideTextUtf8(item.FileName, ExtractFileName(file));
     WriteWideTextUtf8(item.FilePath, folder);
+    // The value is saved under the store's name and looked up under the record's at the next
+    // start: both must be the name as the record keeps it.
+    store.SetFileName(ReadWideTextUtf8(item.FileName));
+    store.SetFilePath(folder);
 }
 
 void TDM::SetProfileChanged(std::int32_t index, bool changed) {

@@ -36,8 +36,9 @@ inline constexpr const char* kMacroDatabaseFileName = "MacroSet.MSDB";
 
 // The profile manager: owns the five profile slots with their stores, the working copy of the
 // current profile that every page edits, the bookkeeping records and the config.ini options.
-// Construction runs the start-up sequence. Stored records are outside input: indices read from
-// them are checked before use and fall back to factory values.
+// Construction runs the start-up sequence and never throws for what it finds stored. Stored
+// records are outside input: a value or file of another size than its record is unreadable, and
+// indices read from them are checked before use and fall back to factory values.
 class TDM {
 public:
     explicit TDM(const TDMServices& services);
@@ -137,8 +138,10 @@ public:
 private:
     void DataModuleCreate();
     void ReadConfigFile();
-    void ConfigureStore(TuiProfile& store, const std::string& valueName) const;
+    void ConfigureStore(TuiProfile& store, const std::string& valueName,
+                        std::size_t recordSize) const;
     void LoadSlotAtStartup(std::int32_t slot);
+    void LoadFileSlotAtStartup(TuiProfile& store, const std::string& storedFolder) const;
     // Loads a bookkeeping store; a missing or unreadable value is restored and saved.
     void LoadOrRestoreAndSave(TuiProfile& store);
     void SanitizeProfileSettingGroup();

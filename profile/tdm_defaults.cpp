@@ -115,8 +115,8 @@ void TDM::RestoreToDefaultLightAndReportAdvancedSetting() {
 }
 
 void TDM::InitTestDefaultValue() {
-    ConfigureStore(uiProfileTest, kTestProfileValueName);
-    ConfigureStore(uiProfileDefaultGame, kDefaultGameValueName);
+    ConfigureStore(uiProfileTest, kTestProfileValueName, sizeof(TMouseProfileInfo));
+    ConfigureStore(uiProfileDefaultGame, kDefaultGameValueName, sizeof(TMouseProfileInfo));
     uiProfileTest.WriteRecord(FTestProfileInfo);
     uiProfileDefaultGame.WriteRecord(FDefaultProfileInfo);
     uiProfileTest.RestoreToDefault();

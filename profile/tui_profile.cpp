@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/atomic_file.h"
 
@@ -86,7 +87,7 @@ bool TuiProfile::LoadStreamFromRegistry() {
     if (!RegistryTargetValid()) return false;
     if (!store_.CreateKey(FRootKey, FKeyPath)) return false;
     auto data = store_.ReadBinary(FRootKey, FKeyPath, FFileName);
-    if (!data) return false;
+    if (!data || !SizeAccepted(data->size())) return false;
     FMemoryStream = std::move(*data);
     if (OnAfterLoadFromRegistry) OnAfterLoadFromRegistry(FMemoryStream);
     return true;
@@ -101,9 +102,16 @@ bool TuiProfile::SaveStreamToRegistry() {
     return true;
 }
 
-void TuiProfile::ReplaceStreamWithFile(const std::string& fullPath) {
-    FMemoryStream = ReadWholeFile(fullPath);
+bool TuiProfile::SizeAccepted(std::size_t size) const {
+    return FRecordSize == 0 || size == FRecordSize;
+}
+
+bool TuiProfile::ReplaceStreamWithFile(const std::string& fullPath) {
+    Stream bytes = ReadWholeFile(fullPath);
+    if (!SizeAccepted(bytes.size())) return false;
+    FMemoryStream = std::move(bytes);
     if (OnAfterLoadFromFile) OnAfterLoadFromFile(FMemoryStream);
+    return true;
 }
 
 void TuiProfile::WriteStreamToFile(const std::string& fullPath) {
@@ -116,15 +124,13 @@ bool TuiProfile::LoadStreamFromFile() {
     if (FFilePath.empty()) return false;
     FFilePath = IncludeTrailingSlash(FFilePath);
     if (!FileExists(FFilePath + FFileName)) return false;
-    ReplaceStreamWithFile(FFilePath + FFileName);
-    return true;
+    return ReplaceStreamWithFile(FFilePath + FFileName);
 }
 
 bool TuiProfile::LoadStreamFromFile(const std::string& fullPath) {
     if (!FileExists(fullPath)) return false;
     if (!Proceed(OnBeforeLoadFromFile)) return false;
-    ReplaceStreamWithFile(fullPath);
-    return true;
+    return ReplaceStreamWithFile(fullPath);
 }
 
 bool TuiProfile::SaveStreamToFile() {

@@ -35,6 +35,10 @@ public:
     [[nodiscard]] const std::string& FilePath() const { return FFilePath; }
     // Accepted only when it differs and the folder exists; otherwise the old value stays.
     void SetFilePath(const std::string& filePath);
+    // When set, loads take only a value or file of exactly this many bytes: any other size is
+    // unreadable and leaves the stream as it was. 0 takes any size.
+    [[nodiscard]] std::size_t RecordSize() const { return FRecordSize; }
+    void SetRecordSize(std::size_t size) { FRecordSize = size; }
     // Stream size after the last Write or SetSize.
     [[nodiscard]] std::int64_t Size() const { return FSize; }
     void SetSize(std::int64_t size);
@@ -49,9 +53,11 @@ public:
         static_assert(std::is_trivially_copyable_v<T>);
         return Write({reinterpret_cast<const std::uint8_t*>(&record), sizeof(T)});
     }
+    // Zero-fills what a shorter stream lacks, so a reused record never keeps old bytes.
     template <typename T>
     std::size_t ReadRecord(T& record) const {
         static_assert(std::is_trivially_copyable_v<T>);
+        std::memset(static_cast<void*>(&record), 0, sizeof(T));
         return Read({reinterpret_cast<std::uint8_t*>(&record), sizeof(T)});
     }
 
@@ -81,7 +87,8 @@ public:
 private:
     [[nodiscard]] bool Proceed(const TuiProfileEvent& before);
     [[nodiscard]] bool RegistryTargetValid() const;
-    void ReplaceStreamWithFile(const std::string& fullPath);
+    [[nodiscard]] bool SizeAccepted(std::size_t size) const;
+    [[nodiscard]] bool ReplaceStreamWithFile(const std::string& fullPath);
     void WriteStreamToFile(const std::string& fullPath);
 
     ISettingsStore& store_;
@@ -91,6 +98,7 @@ private:
     std::string FFileName;
     std::string FFilePath;
     std::int64_t FSize = 0;
+    std::size_t FRecordSize = 0;
 };
 
 // Folder part of a path with its trailing '/', and the name part ("" when there is none).

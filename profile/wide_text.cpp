@@ -50,7 +50,9 @@ std::u16string ReadWideText(std::span<const char16_t> field) {
 }
 
 void WriteWideText(std::span<char16_t> field, std::u16string_view text) {
-    const std::size_t n = std::min(field.size(), text.size());
+    std::size_t n = std::min(field.size(), text.size());
+    // Half a pair would read back as a replacement character.
+    if (n < text.size() && n > 0 && IsHighSurrogate(text[n - 1]) && IsLowSurrogate(text[n])) --n;
     std::copy_n(text.begin(), n, field.begin());
     std::fill(field.begin() + static_cast<std::ptrdiff_t>(n), field.end(), u'\0');
 }

@@ -11,7 +11,8 @@ namespace zor {
 // field without terminator never reads past its record.
 [[nodiscard]] std::u16string ReadWideText(std::span<const char16_t> field);
 
-// Copies at most field.size() units (cutting longer text) and zero-fills the rest.
+// Copies at most field.size() units (cutting longer text, never inside a surrogate pair) and
+// zero-fills the rest.
 void WriteWideText(std::span<char16_t> field, std::u16string_view text);
 
 // UTF-8 <-> UTF-16 conversion; malformed input becomes U+FFFD.

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/platform_test_util.h"
@@ -133,6 +134,53 @@ TEST(WriteFileAtomically, FailedWriteKeepsOldContent) {
     EXPECT_TRUE(threw);
     EXPECT_EQ(ReadFileBytes(target), old);
     EXPECT_EQ(ListTree(dir.Path()), std::set<std::string>{"value"});
+}
+
+// A file (or a chain of links) linked into another folder keeps being the one updated; the
+// temporary file lives beside the target so the rename stays inside one folder.
+TEST(WriteFileAtomically, WritesThroughSymbolicLinksToTheTarget) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // name -> target, in order made
+        bool targetExists;
+    } cases[] = {
+        {"relative link", {{"link", "real/data"}}, true},
+        {"absolute link", {{"link", "@real/data"}}, true},
+        {"link to a missing file", {{"link", "real/data"}}, false},
+        {"chain of links", {{"middle", "real/data"}, {"link", "middle"}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir;
+        fs::create_directory(dir.Path() / "real");
+        if (c.targetExists) WriteFileBytes(dir.Path() / "real" / "data", {1, 2, 3});
+        std::set<std::string> expectedTree{"real", "real/data"};
+        for (const auto& [name, target] : c.links) {
+            const fs::path to =
+                target.front() == '@' ? dir.Path() / target.substr(1) : fs::path(target);
+            fs::create_symlink(to, dir.Path() / name);
+            expectedTree.insert(name);
+        }
+
+        WriteFileAtomically(dir.Path() / "link", std::vector<std::uint8_t>{7, 8});
+        EXPECT_TRUE(fs::is_symlink(dir.Path() / "link"));
+        EXPECT_EQ(ReadFileBytes(dir.Path() / "real" / "data"), (std::vector<std::uint8_t>{7, 8}));
+        EXPECT_EQ(ListTree(dir.Path()), expectedTree);
+    }
+}
+
+TEST(ReadWholeFile, FileAboveTheLimitIsUnreadable) {
+    const TempDir dir;
+    const fs::path huge = dir.Path() / "huge";
+    WriteFileBytes(huge, {1});
+    fs::resize_file(huge, kMaxWholeFileBytes + 1);  // sparse: costs no disk
+    try {
+        (void)ReadWholeFile(huge);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code(), std::errc::file_too_large) << e.what();
+        EXPECT_NE(std::string(e.what()).find(huge.string()), std::string::npos);
+    }
 }
 
 TEST(ReadWholeFile, ThrowsWithPathWhenMissingOrAFolder) {

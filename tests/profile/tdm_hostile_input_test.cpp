@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 
 #include "profile/function_table.h"
 #include "profile/wide_text.h"
+#include "tests/profile/confined_file_slot.h"
 #include "tests/profile/tdm_fixture.h"
 
 namespace zor::test {
 namespace {
 
+namespace fs = std::filesystem;
 using TdmHostileInput = TdmFixture;
 
 TProfileSettingGroup FactoryGroup() {
@@ -42,6 +45,7 @@ TEST_F(TdmHostileInput, IndicesOutOfRangeFallBackToFactoryValues) {
         {"slot of group too large", 1, 2, 99, 77, 1, 1},
         {"all valid, game wins", 1, 2, 3, 4, 1, 4},
         {"game out of range keeps the group's slot", 1, 2, 3, 5, 1, 3},
+        {"game far out of range", 0, 1, 3, 0xFFFF, 0, 1},
     };
     for (const Case& c : cases) {
         TProfileSettingGroup group = FactoryGroup();
@@ -56,6 +60,11 @@ TEST_F(TdmHostileInput, IndicesOutOfRangeFallBackToFactoryValues) {
         auto dm = Start();
         EXPECT_EQ(dm->FProfileGroupIndex, c.expectedGroup) << c.what;
         EXPECT_EQ(dm->FProfileIndex, c.expectedSlot) << c.what;
+        EXPECT_EQ(dm->FAllProfileSettingInfo.CurrentGame, c.expectedSlot) << c.what;
+        // The working copy is the slot's profile, so the next apply writes nothing new.
+        auto slot = std::make_unique<TMouseProfileInfo>();
+        ASSERT_TRUE(dm->ReadProfileInfo(*slot, dm->FProfileIndex)) << c.what;
+        EXPECT_EQ(Bytes(dm->FCurrentProfileInfo), Bytes(*slot)) << c.what;
         EXPECT_TRUE(dm->SwitchToProfileGroup(dm->FProfileGroupIndex)) << c.what;
         EXPECT_TRUE(TDM::IsProfileIndexInRange(dm->FProfileIndex)) << c.what;
     }
@@ -156,6 +165,46 @@ TEST_F(TdmHostileInput, ShortLongAndMistypedValues) {
     }
 }
 
+// A profile of any other size than the record's is unreadable: the slot gets factory values
+// and a chosen file is refused, so no zero, truncated or oversized profile is ever taken.
+TEST_F(TdmHostileInput, ProfileOfTheWrongSizeIsUnreadable) {
+    const fs::path folder = dir.Path() / "slots";
+    fs::create_directories(folder);
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{30}, sizeof(TMouseProfileInfo) + 100}) {
+        SCOPED_TRACE(size);
+        const std::vector<std::uint8_t> wrong(size, 0x7F);
+        for (const bool fileSlot : {false, true}) {
+            MemorySettingsStore fresh;
+            store = std::move(fresh);
+            TProfileSettingGroup group = FactoryGroup();
+            if (fileSlot) {
+                group.ProfileSettingList[2].UseFile = 1;
+                WriteWideTextUtf8(group.ProfileSettingList[2].FilePath, folder.string());
+                WriteFileBytes(folder / "QELProfile3.pfd", wrong);
+            } else {
+                store.Put(kDefaultKey, "QELProfile3.pfd", wrong);
+            }
+            PutRecord("ProfileSettingGroup.pfd", group);
+            auto dm = Start();
+            EXPECT_EQ(dm->FCurrentProfileInfo.ProfileHeader.FFileVersion, 259) << fileSlot;
+            EXPECT_EQ(dm->FCurrentProfileInfo.ConfigInfo.ButtonCount, 18) << fileSlot;
+            EXPECT_EQ(dm->uiProfileGame3.StreamData().size(), sizeof(TMouseProfileInfo));
+            if (fileSlot) {
+                EXPECT_EQ(fs::file_size(folder / "QELProfile3.pfd"), sizeof(TMouseProfileInfo));
+            }
+        }
+
+        auto dm = Start();
+        const fs::path chosen = dir.Path() / "chosen.pfd";
+        WriteFileBytes(chosen, wrong);
+        const auto before = Bytes(dm->FCurrentProfileInfo);
+        EXPECT_FALSE(dm->LoadCurrentProfileInfoFromFile(chosen.string()));
+        EXPECT_EQ(Bytes(dm->FCurrentProfileInfo), before);
+        EXPECT_EQ(dm->uiProfileGame3.StreamData().size(), sizeof(TMouseProfileInfo));
+    }
+}
+
 TEST_F(TdmHostileInput, MistypedBookkeepingValueIsReplacedByDefaults) {
     store.Put(kDefaultKey, "allsettings.pfd", {4, 0, 0, 0}, MemorySettingsStore::RegType::Dword);
     auto dm = Start();
@@ -198,8 +247,10 @@ TEST_F(TdmHostileInput, RandomBytesInEveryValue) {
         MemorySettingsStore fresh;
         store = std::move(fresh);
         auto group = FromBytes<TProfileSettingGroup>(randomBytes(sizeof(TProfileSettingGroup)));
-        // A stored file slot names a real path on this machine; keep the test inside its folder.
-        for (auto& item : group->ProfileSettingList) item.UseFile &= 0xFE;
+        for (auto& item : group->ProfileSettingList) {
+            if (rng() % 2) item.UseFile = 1;
+            ConfineFileSlot(item, dir.Path(), static_cast<unsigned>(rng()));
+        }
         PutRecord("ProfileSettingGroup.pfd", *group);
         store.Put(kDefaultKey, "allsettings.pfd", randomBytes(sizeof(TALLGAMESINFO)));
         for (int i = 0; i < kProfileCount; ++i) {

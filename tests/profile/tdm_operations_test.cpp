@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 
 #include "profile/wide_text.h"
 #include "tests/profile/tdm_fixture.h"
@@ -105,6 +109,114 @@ TEST_F(TdmOperations, ProfileFileRoundTripAndRename) {
     dm->ChangeCurrentProfileFileNameAndPath(longName);
     EXPECT_EQ(ReadWideTextUtf8(item.FileName),
               std::string("a-very-long-profile-name.pfd").substr(0, 21));
+}
+
+// The store's value name and the group record's name must be the same cut name, or the next
+// start looks the profile up under a name it was never saved as.
+TEST_F(TdmOperations, LongProfileNameIsFoundAgainAfterARestart) {
+    const struct {
+        const char* what;
+        std::string name;
+        std::string kept;
+    } cases[] = {
+        {"ascii", "a-very-long-profile-name.pfd", "a-very-long-profile-n"},
+        {"pair across the cut", std::string(20, 'x') + "\xF0\x9F\x98\x80.pfd",
+         std::string(20, 'x')},
+        {"pair inside", std::string(19, 'x') + "\xF0\x9F\x98\x80.pfd",
+         std::string(19, 'x') + "\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemorySettingsStore fresh;
+        store = std::move(fresh);
+        {
+            auto dm = Start();
+            dm->ChangeCurrentProfileFileNameAndPath((dir.Path() / c.name).string());
+            EXPECT_EQ(dm->uiProfileGame3.FileName(), c.kept);
+            EXPECT_EQ(ReadWideTextUtf8(dm->FProfileSettingGroup.ProfileSettingList[2].FileName),
+                      c.kept);
+            dm->FCurrentProfileInfo.ConfigInfo.ReportRate = 250;
+            dm->SaveCurrentProfileInfoToRegistry();
+            dm->SaveProfileGroupSettingInfoToRegistry();
+        }
+        auto dm = Start();
+        EXPECT_EQ(dm->FCurrentProfileInfo.ConfigInfo.ReportRate, 250);
+    }
+}
+
+// Sets a file size limit of 0 for as long as it lives: every write fails, for root as well.
+class NoFileWrites {
+public:
+    NoFileWrites() : oldHandler_(::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit none = saved_;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoFileWrites() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+    NoFileWrites(const NoFileWrites&) = delete;
+    NoFileWrites& operator=(const NoFileWrites&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int);
+};
+
+// A file slot whose folder is empty, missing or unwritable: the programs still start, edits
+// reach the file the slot reads, and a save that cannot reach it says so.
+TEST_F(TdmOperations, FileSlotFolderFaultsAtStart) {
+    const struct {
+        const char* what;
+        std::string folder;     // stored, relative to the test folder unless empty
+        fs::path expectedFile;  // relative to the test folder; empty when nothing can be written
+        bool writesFail;
+    } cases[] = {
+        {"empty path means the profile folder", "", "Documents/QELProfile/slot.pfd", false},
+        {"missing folder is created", "missing/deeper", "missing/deeper/slot.pfd", false},
+        {"folder is a file", "plain", "", false},
+        {"writes fail", "slots", "", true},
+    };
+    WriteFileBytes(dir.Path() / "plain", {1});
+    fs::create_directories(dir.Path() / "slots");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TProfileSettingGroup group{};
+        for (int i = 0; i < kProfileCount; ++i) {
+            WriteWideTextUtf8(group.ProfileSettingList[i].FileName, "r" + std::to_string(i));
+        }
+        auto& item = group.ProfileSettingList[2];
+        WriteWideTextUtf8(item.FileName, "slot.pfd");
+        WriteWideTextUtf8(item.FilePath, c.folder.empty() ? "" : (dir.Path() / c.folder).string());
+        item.UseFile = 1;
+        PutRecord("ProfileSettingGroup.pfd", group);
+
+        std::unique_ptr<TDM> dm;
+        {
+            const auto limit = c.writesFail ? std::make_unique<NoFileWrites>() : nullptr;
+            EXPECT_NO_THROW(dm = Start());
+            if (!dm) continue;
+            EXPECT_EQ(dm->FCurrentProfileInfo.ConfigInfo.ButtonCount, 18);  // defaults in memory
+            dm->FCurrentProfileInfo.ConfigInfo.ReportRate = 125;
+            dm->SaveBackToCurrentProfileInfo();
+            bool saved = false;
+            try {
+                saved = dm->SaveCurrentProfileInfoToFile();
+            } catch (const std::system_error&) {
+                saved = false;
+            }
+            EXPECT_EQ(saved, !c.expectedFile.empty());
+        }
+        if (c.expectedFile.empty()) continue;
+        const fs::path file = dir.Path() / c.expectedFile;
+        if (!fs::exists(file)) {
+            ADD_FAILURE() << file << " missing";
+            continue;
+        }
+        EXPECT_EQ(FromBytes<TMouseProfileInfo>(ReadFileBytes(file))->ConfigInfo.ReportRate, 125);
+    }
 }
 
 TEST_F(TdmOperations, RecordedMacroSurvivesARestart) {

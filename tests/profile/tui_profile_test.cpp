@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -49,6 +50,35 @@ TEST_F(TuiProfileTest, ReadFromShorterStreamLeavesTheTail) {
     Bytes buffer(6, 9);
     EXPECT_EQ(profile.Read(buffer), 3U);
     EXPECT_EQ(buffer, (Bytes{1, 2, 3, 9, 9, 9}));
+}
+
+// One record buffer reused across streams must not show what the previous one held.
+TEST_F(TuiProfileTest, ReadRecordZeroFillsWhatTheStreamLacks) {
+    profile.Write(Bytes{1, 2});
+    std::array<std::uint8_t, 4> record{9, 9, 9, 9};
+    EXPECT_EQ(profile.ReadRecord(record), 2U);
+    EXPECT_EQ(record, (std::array<std::uint8_t, 4>{1, 2, 0, 0}));
+}
+
+// With a record size set, a value or file of any other size is not loaded and the stream
+// stays as it was.
+TEST_F(TuiProfileTest, LoadsTakeOnlyTheRecordSize) {
+    profile.SetRecordSize(4);
+    profile.SetFilePath(dir.Path().string());
+    const Bytes kept{5, 6, 7, 8};
+    for (const std::size_t size : {0, 3, 5, 4}) {
+        SCOPED_TRACE(size);
+        const Bytes stored(size, 0x7F);
+        store.Put(kKey, "v.pfd", stored);
+        WriteFileBytes(dir.Path() / "v.pfd", stored);
+        const bool right = size == 4;
+        for (const bool fromFile : {false, true}) {
+            profile.Write(kept);
+            EXPECT_EQ(fromFile ? profile.LoadStreamFromFile() : profile.LoadStreamFromRegistry(),
+                      right);
+            EXPECT_EQ(profile.StreamData(), right ? stored : kept);
+        }
+    }
 }
 
 TEST_F(TuiProfileTest, SizeSetterResizes) {

@@ -20,6 +20,8 @@ TEST(WideText, WriteCutsToCapacityAndClearsTheRest) {
     EXPECT_EQ(field, (std::array<char16_t, 4>{u'a', u'b', 0, 0}));
     WriteWideText(field, u"abcdef");
     EXPECT_EQ(field, (std::array<char16_t, 4>{u'a', u'b', u'c', u'd'}));
+    WriteWideText(field, u"abc\U0001F600");  // a pair that does not fit is left out whole
+    EXPECT_EQ(field, (std::array<char16_t, 4>{u'a', u'b', u'c', 0}));
 }
 
 TEST(WideText, Utf8RoundTripAndMalformedInput) {
