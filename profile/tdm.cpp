@@ -121,6 +121,10 @@ void TDM::LoadSlotAtStartup(std::int32_t slot) {
         if (!loaded) store.RestoreToDefault();
     } else if (item.UseFile == 1) {
         LoadFileSlotAtStartup(store, filePath);
+    } else {
+        // A slot kind nobody knows: factory values in memory rather than an empty record that
+        // the next apply would write into the mouse. What is stored stays untouched.
+        store.RestoreToDefault();
     }
 }
 

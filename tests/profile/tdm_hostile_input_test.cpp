@@ -227,13 +227,13 @@ TEST_F(TdmHostileInput, NamesWithoutTerminatorStayInsideTheirField) {
     EXPECT_EQ(dm->uiProfileGame1.FilePath(), "");  // no such folder: not taken
 }
 
-TEST_F(TdmHostileInput, UnknownUseFileValueLeavesAZeroRecord) {
+TEST_F(TdmHostileInput, UnknownUseFileValueGivesFactoryValuesNotAZeroRecord) {
     TProfileSettingGroup group = FactoryGroup();
     group.ProfileSettingList[2].UseFile = 7;
     PutRecord("ProfileSettingGroup.pfd", group);
     auto dm = Start();
-    EXPECT_EQ(dm->FCurrentProfileInfo.ProfileHeader.FFileVersion, 0);
-    EXPECT_EQ(dm->FCurrentProfileInfo.ConfigInfo.ButtonCount, 0);
+    EXPECT_NE(dm->FCurrentProfileInfo.ProfileHeader.FFileVersion, 0);
+    EXPECT_NE(dm->FCurrentProfileInfo.ConfigInfo.ButtonCount, 0);
 }
 
 TEST_F(TdmHostileInput, RandomBytesInEveryValue) {
