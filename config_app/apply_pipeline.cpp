@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <memory>
 
 #include "device/device_commands.h"
 #include "device/device_encoders.h"
 #include "device/device_protocol.h"
 #include "device/tui_thread.h"
+#include "device/write_session.h"
 #include "platform/ole_date.h"
 #include "profile/shared_names.h"
 
@@ -81,14 +83,19 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
     ApplyResult result;
     TransferLog log;
     IFeatureReports& hid = transfers_ != nullptr ? *transfers_ : s_.hid;
-    log.Note(SendWriteSessionCommand(hid, kSessionBegin));
+    WriteSession session(hid);
+    log.Note(session.Opened());
     s_.host.StartProgress(reportRateChanged);
+    // Any other failure (a settings write, the clock, memory) still finishes the mouse as a failed
+    // transfer does, and is passed on after that.
+    std::exception_ptr failure;
     try {
         log.Note(WriteApplyTimestamp(hid, ToOleDate(s_.clock.Now()), kAddrApplyTimestamp));
 
-        // 8. A level chosen on the mouse itself is kept.
+        // 8. A level chosen on the mouse itself is kept; an unreadable one is level 0, which
+        // leaves nothing unwritten.
         std::int32_t level = 0;
-        if (!log.Note(ReadCurrentCPIIndex(hid, level))) level = 0;
+        if (ReadCurrentCPIIndex(hid, level) != 0) level = 0;
         dm.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = level;
         saveRunner_([&] {
             dm.SaveBackToCurrentProfileInfo();
@@ -131,10 +138,11 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
             WriteDeviceByte(hid, static_cast<std::uint8_t>(dm.FProfileIndex), kAddrActiveProfile));
         s_.pump.PumpMessages();
     } catch (const DeviceRangeError& e) {
-        // The session opened above is closed all the same.
         result.rangeError = e.what();
+    } catch (...) {
+        failure = std::current_exception();
     }
-    log.Note(SendWriteSessionCommand(hid, kSessionEnd));
+    log.Note(session.Close());
     s_.pump.PumpMessages();
     if (result.rangeError.empty()) {
         log.Note(SendUpdateCommand(hid, 1, 0));
@@ -143,6 +151,7 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
         s_.messenger.SendPeerMessage(std::string(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1,
                                      dm.FProfileIndex);
     }
+    if (failure) std::rethrow_exception(failure);
     result.firstError = log.first;
     if (log.first != 0 || !result.rangeError.empty()) {
         result.outcome = ApplyResult::Outcome::PartlyWritten;

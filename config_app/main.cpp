@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "config_app/dialogs/qt_config_dialogs.h"
 #include "config_app/qt_choosers.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     using namespace zor;
     // A second start ends at once and leaves the first window alone.
     SingleInstanceLock lock(ToQString(kConfigWindowClass));
-    if (!lock.TryLock()) return 0;
+    if (const std::optional<int> end = TakeProgramLock(lock, "zorcfg")) return *end;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(

@@ -139,22 +139,11 @@ bool TZORCFGMAIN::Listening() const {
 }
 
 void TZORCFGMAIN::RunGuarded(const char* what, const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const std::exception& error) {
-        qCWarning(lcConfig) << what << "failed:" << error.what();
-        ReportFailure(QString::fromUtf8(error.what()));
-    } catch (...) {
-        qCWarning(lcConfig) << what << "failed";
-        ReportFailure(QStringLiteral("unknown error"));
-    }
+    (void)failures_.Run(what, work);
 }
 
-void TZORCFGMAIN::ReportFailure(const QString& what) {
-    // The same failure (a full disk, a vanished folder) is told once, not on every edit.
-    if (what == failureShown_ || !dialogs_) return;
-    failureShown_ = what;
-    dialogs_->ShowMessageDialog(Translate(QStringLiteral(ZOR_TEXT("WARNING"))), what);
+void TZORCFGMAIN::ShowFailure(const QString& what) {
+    if (dialogs_) dialogs_->ShowMessageDialog(Translate(QStringLiteral(ZOR_TEXT("WARNING"))), what);
 }
 
 void TZORCFGMAIN::FormCreate() {

@@ -25,6 +25,7 @@
 #include "platform/settings_store.h"
 #include "platform/system_mouse_settings.h"
 #include "profile/tdm.h"
+#include "ui/failure_guard.h"
 #include "ui/picture_preload.h"
 #include "ui/shell.h"
 #include "ui/tui_command_setting.h"
@@ -219,7 +220,7 @@ private:
     void CopyMirrorsFromProfile();
     void Edited();
     void RunGuarded(const char* what, const std::function<void()>& work);
-    void ReportFailure(const QString& what);
+    void ShowFailure(const QString& what);
 
     // Refresh commands.
     void SetButtonCommand();
@@ -280,7 +281,7 @@ private:
     // round trip does not hold back the first frame.
     bool constructing_ = true;
     bool previewQueued_ = false;
-    QString failureShown_;
+    FailureGuard failures_{[this](const QString& what) { ShowFailure(what); }};
 
     // Controls.
     QLabel* LabelTitle = nullptr;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSlider>
 
 #include "config_app/painted_controls.h"
@@ -55,7 +56,8 @@ void TZORCFGMAIN::BuildDpiPage(QWidget* page) {
         SetTranslatedText(row.level, "text", QStringLiteral("DPI") + number);
         row.level->setCheckable(true);
         row.level->setGeometry(40, top + 2, 90, 28);
-        connect(row.level, &QAbstractButton::clicked, this, [this, level] {
+        // Like the tabs: the state the user set, by pointer, keyboard or accessible Toggle.
+        connect(row.level, &QAbstractButton::toggled, this, [this, level] {
             RunGuarded("level button", [this, level] { BtnCPIMouseUp(level); });
         });
 
@@ -180,14 +182,17 @@ void TZORCFGMAIN::CheckCPIChange(int level, bool checked) {
 }
 
 void TZORCFGMAIN::BtnCPIMouseUp(int level) {
-    if (level < 0 || level >= kDpiLevels) return;
+    if (refreshing_ || level < 0 || level >= kDpiLevels) return;
     DpiControls& row = dpi_[static_cast<std::size_t>(level)];
     const bool switchOn = !row.level->isChecked();
     if (SwitchDpiLevel(s_.dm.FCurrentProfileInfo.ConfigInfo, level, switchOn)) {
         EnableDpiLevel(level, switchOn);
     } else {
         // At least one level stays on: the button springs back.
-        row.level->setChecked(false);
+        {
+            const QScopedValueRollback quiet(refreshing_, true);
+            row.level->setChecked(false);
+        }
         pump_.PumpMessages();
     }
     RefreshLevelRadios();

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QRandomGenerator>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -100,8 +101,12 @@ void TZORCFGMAIN::BuildFrame() {
         SetTranslatedText(tab, "text", QString::fromUtf8(tabs[i]));
         tab->setCheckable(true);
         tab->setGeometry(kPanelLeft + i * kTabWidth, kTitleBarHeight + 8, kTabWidth, kTabHeight);
-        connect(tab, &QAbstractButton::clicked, this,
-                [this, i] { RunGuarded("tab", [this, i] { SelectTab(i); }); });
+        // The accessible Toggle of a checkable button only sets its state and never clicks, so
+        // these buttons follow the state however the user changed it; the window's own changes
+        // are made while refreshing_.
+        connect(tab, &QAbstractButton::toggled, this, [this, i] {
+            if (!refreshing_) RunGuarded("tab", [this, i] { SelectTab(i); });
+        });
         tabButtons_[static_cast<std::size_t>(i)] = tab;
     }
 
@@ -132,8 +137,10 @@ void TZORCFGMAIN::BuildFrame() {
         button->setFont(profileFont);
         button->setGeometry(kLeftColumn, kProfileTop + p * kProfileStep, kLeftWidth,
                             kProfileHeight);
-        connect(button, &QAbstractButton::clicked, this, [this, p] {
+        connect(button, &QAbstractButton::toggled, this, [this, p] {
+            if (refreshing_) return;
             RunGuarded("profile", [this, p] { SelectProfile(p); });
+            const QScopedValueRollback quiet(refreshing_, true);
             SetProfileBtnCommand();  // a click never leaves two pressed or none
         });
         profileButtons_[static_cast<std::size_t>(p)] = button;
@@ -249,6 +256,7 @@ int TZORCFGMAIN::CurrentTab() const {
 void TZORCFGMAIN::SelectTab(int tag) {
     if (tag < 0 || tag >= TabControlMain->count()) return;
     TabControlMain->setCurrentIndex(tag);
+    const QScopedValueRollback quiet(refreshing_, true);
     for (int i = 0; i < static_cast<int>(tabButtons_.size()); ++i) {
         tabButtons_[static_cast<std::size_t>(i)]->setChecked(i == tag);
     }
@@ -263,6 +271,7 @@ void TZORCFGMAIN::ShowFrontView(bool front) {
     sideList_->setVisible(!front);
     sideUp_->setVisible(!front);
     sideDown_->setVisible(!front);
+    const QScopedValueRollback quiet(refreshing_, true);
     BTNFrontView->setChecked(front);
     BTNSIDEVIEW->setChecked(!front);
 }
@@ -311,7 +320,10 @@ void TZORCFGMAIN::BtnRestoreallClick() {
     s_.dm.RestoreAllProfileInfoToDefault();
     constexpr int kProfileAfterReset = 2;
     SelectProfile(kProfileAfterReset);
-    SetProfileBtnCommand();
+    {
+        const QScopedValueRollback quiet(refreshing_, true);
+        SetProfileBtnCommand();
+    }
     (void)WriteProfilePerformance(*transfers_, pump_, s_.dm.FCurrentProfileInfo,
                                   s_.dm.FProfileIndex);
 }
@@ -337,7 +349,12 @@ void TZORCFGMAIN::BtnLoadClick() {
                                     Tr(ZOR_TEXT("GAMING MOUSE PROFILE VERSION INCORRECT!")));
         return;
     }
-    if (!s_.dm.LoadCurrentProfileInfoFromFile(file->string())) return;
+    // A file of another size is no profile of this mouse, whatever its header says.
+    if (!s_.dm.LoadCurrentProfileInfoFromFile(file->string())) {
+        dialogs_->ShowMessageDialog(Tr(ZOR_TEXT("WARNING")),
+                                    Tr(ZOR_TEXT("GAMING MOUSE PROFILE VERSION INCORRECT!")));
+        return;
+    }
     s_.dm.SaveCurrentProfileInfoToRegistry();
     s_.dm.SaveBackToProfileGroupSettingInfo();
     s_.dm.SaveProfileGroupSettingInfoToRegistry();

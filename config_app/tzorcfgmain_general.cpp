@@ -60,8 +60,13 @@ void TZORCFGMAIN::BuildGeneralPage(QWidget* page) {
     }
     BTNFrontView->setGeometry(8, 4, 110, 28);
     BTNSIDEVIEW->setGeometry(126, 4, 110, 28);
-    connect(BTNFrontView, &QAbstractButton::clicked, this, [this] { ShowFrontView(true); });
-    connect(BTNSIDEVIEW, &QAbstractButton::clicked, this, [this] { ShowFrontView(false); });
+    // Like the tabs: the state the user set, by pointer, keyboard or accessible Toggle.
+    connect(BTNFrontView, &QAbstractButton::toggled, this, [this] {
+        if (!refreshing_) ShowFrontView(true);
+    });
+    connect(BTNSIDEVIEW, &QAbstractButton::toggled, this, [this] {
+        if (!refreshing_) ShowFrontView(false);
+    });
 
     frontPicture_ = new QLabel(page);
     sidePicture_ = new QLabel(page);

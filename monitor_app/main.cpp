@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "device/hid_backend_factory.h"
 #include "device/qt/arrival_sources.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     using namespace zor;
     // A second monitor in this session ends at once, silently.
     SingleInstanceLock lock(ToQString(kMonitorWindowClass));
-    if (!lock.TryLock()) return 0;
+    if (const std::optional<int> end = TakeProgramLock(lock, "zormon")) return *end;
 
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

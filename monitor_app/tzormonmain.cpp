@@ -9,12 +9,12 @@
 #include <QSystemTrayIcon>
 
 #include "monitor_app/monitor_form_language.h"
-#include "ui/pictures.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/peer_channel.h"
 #include "platform/qt/qt_text.h"
 #include "profile/active_profile_id.h"
 #include "profile/shared_names.h"
+#include "ui/pictures.h"
 #include "ui/shown_text.h"
 #include "ui/translation.h"
 
@@ -57,12 +57,13 @@ TZORMONMAIN::TZORMONMAIN(const MonitorServices& services)
     uiHIDData1->OnData = [this](const std::string& deviceId, const std::string& devicePath,
                                 std::uint8_t reportId, const std::uint8_t* bytes,
                                 std::uint16_t size) {
-        uiHIDData1Data(deviceId, devicePath, reportId, bytes, size);
+        RunGuarded("input", [&] { uiHIDData1Data(deviceId, devicePath, reportId, bytes, size); });
     };
 
     TimerDeviceArrial.setInterval(kDeviceArrivalInterval);
     TimerDeviceArrial.setSingleShot(false);
-    connect(&TimerDeviceArrial, &QTimer::timeout, this, &TZORMONMAIN::TimerDeviceArrialTimer);
+    connect(&TimerDeviceArrial, &QTimer::timeout, this,
+            [this] { RunGuarded("arrival", [this] { TimerDeviceArrialTimer(); }); });
 
     // The translation texts live in the program, not in a file.
     uiLanguage1 = std::make_unique<TuiLanguage>(this, std::filesystem::path{});
@@ -78,13 +79,17 @@ TZORMONMAIN::TZORMONMAIN(const MonitorServices& services)
     channel_ = std::make_unique<PeerChannel>(ToQString(kMonitorWindowClass));
     channel_->SetMessageHandler(
         [this](std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
-            return HandleMessage(msg, wParam, lParam);
+            std::intptr_t answer = 0;
+            RunGuarded("message", [&] { answer = HandleMessage(msg, wParam, lParam); });
+            return answer;
         });
     if (!channel_->Listen()) qCWarning(lcMonitor) << "cannot listen as" << channel_->ClassName();
 
     uiHIDEvent1 = std::make_unique<TuiHIDEvent>(
         s_.makeArrivalSource ? s_.makeArrivalSource() : nullptr, s_.hidEventOptions);
-    uiHIDEvent1->SetOnDeviceArrival([this](TuiHIDEvent&) { uiHIDEvent1DeviceArrival(); });
+    uiHIDEvent1->SetOnDeviceArrival([this](TuiHIDEvent&) {
+        RunGuarded("arrival notice", [this] { uiHIDEvent1DeviceArrival(); });
+    });
 
     FormCreate();
 }
@@ -120,15 +125,19 @@ void TZORMONMAIN::BuildTray() {
     About1 = MyPopupMenu->addAction(ZOR_TEXT("About"));
     Exit1 = MyPopupMenu->addAction(ZOR_TEXT("Exit"));
     About1->setVisible(false);
-    connect(Config1, &QAction::triggered, this, [this] { LaunchOrActivateConfig(); });
-    connect(About1, &QAction::triggered, this, [this] { About1Click(); });
-    connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
+    connect(Config1, &QAction::triggered, this,
+            [this] { RunGuarded("config", [this] { LaunchOrActivateConfig(); }); });
+    connect(About1, &QAction::triggered, this,
+            [this] { RunGuarded("about", [this] { About1Click(); }); });
+    connect(Exit1, &QAction::triggered, this,
+            [this] { RunGuarded("exit", [this] { Exit1Click(); }); });
 
     TrayIcon1 = std::make_unique<QSystemTrayIcon>(ProgramIcon());
     TrayIcon1->setContextMenu(MyPopupMenu.get());
     connect(TrayIcon1.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger) LaunchOrActivateConfig();
+                if (reason != QSystemTrayIcon::Trigger) return;
+                RunGuarded("tray", [this] { LaunchOrActivateConfig(); });
             });
     // Without a tray host (some desktops, tests) the monitor runs the same without the icon.
     if (QSystemTrayIcon::isSystemTrayAvailable()) TrayIcon1->setVisible(true);
@@ -167,6 +176,19 @@ void TZORMONMAIN::SettingsApplied(std::intptr_t profile) {
 void TZORMONMAIN::LanguageChanged() {
     s_.dm.LoadAllProfileInfoFromRegistry();
     ApplyLanguageAndCaptions();
+}
+
+void TZORMONMAIN::RunGuarded(const char* what, const std::function<void()>& work) {
+    (void)failures_.Run(what, work);
+}
+
+void TZORMONMAIN::ShowFailure(const QString& text) {
+    // A tray message where there is a tray; without one the monitor's message box.
+    if (TrayIcon1 && TrayIcon1->isVisible() && QSystemTrayIcon::supportsMessages()) {
+        TrayIcon1->showMessage(Translate(ToQString(kMonitorTitle)), text, QSystemTrayIcon::Warning);
+        return;
+    }
+    s_.hookPresenter.ShowError(std::string(kMonitorTitle), text.toStdString());
 }
 
 bool TZORMONMAIN::WriteActiveProfileID(std::int32_t profile) {

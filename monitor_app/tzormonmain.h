@@ -13,13 +13,14 @@
 #include "device/tui_hid_data.h"
 #include "hook/message_presenter.h"
 #include "hook/tui_hook.h"
-#include "ui/shell.h"
 #include "platform/audio/microphone_mute.h"
 #include "platform/ini_file.h"
 #include "platform/main_thread_invoker.h"
 #include "platform/peer_messenger.h"
 #include "platform/settings_store.h"
 #include "profile/tdm.h"
+#include "ui/failure_guard.h"
+#include "ui/shell.h"
 #include "ui/tui_language.h"
 
 class QAction;
@@ -105,8 +106,11 @@ private:
     void HandleDeviceKeyEvent(std::uintptr_t code);
     void SettingsApplied(std::intptr_t profile);
     void LanguageChanged();
+    void RunGuarded(const char* what, const std::function<void()>& work);
+    void ShowFailure(const QString& text);
 
     MonitorServices s_;
+    FailureGuard failures_{[this](const QString& text) { ShowFailure(text); }};
     MicrophoneMuteController microphone_;
     std::unique_ptr<TuiHIDData> uiHIDData1;
     std::unique_ptr<TuiHIDEvent> uiHIDEvent1;

@@ -8,8 +8,8 @@
 #include <QThread>
 #include <chrono>
 
-#include "ui/pictures.h"
 #include "monitor_app/tzormonmain.h"
+#include "ui/pictures.h"
 #include "ui/shown_text.h"
 #include "ui/translation.h"
 
@@ -80,13 +80,15 @@ void TZORMONMAIN::BuildAboutWindow() {
     BtnGoWeb->setIconSize(QSize(kGoWebSize, kGoWebSize));
     BtnGoWeb->setFlat(true);
     BtnGoWeb->setCursor(Qt::PointingHandCursor);
-    connect(BtnGoWeb, &QPushButton::clicked, this, [this] { BtnGoWebClick(); });
+    connect(BtnGoWeb, &QPushButton::clicked, this,
+            [this] { RunGuarded("update page", [this] { BtnGoWebClick(); }); });
 
     BtnOK = new QPushButton(this);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
     BtnOK->setGeometry(kOkLeft, kOkTop, kOkWidth, kOkHeight);
     SetTranslatedText(BtnOK, "text", QStringLiteral(ZOR_TEXT("OK")));
-    connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOKClick(); });
+    connect(BtnOK, &QPushButton::clicked, this,
+            [this] { RunGuarded("ok", [this] { BtnOKClick(); }); });
 
     if (const QScreen* screen = QApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());

@@ -66,7 +66,12 @@ void TZORMONMAIN::uiHIDData1Data(const std::string& /*deviceId*/, const std::str
 void TZORMONMAIN::PostDeviceKeyEvent(std::uintptr_t code) {
     // Handled later from the event loop, outside the reader's hand-over.
     QMetaObject::invokeMethod(
-        this, [this, code] { HandleMessage(MSG_DEVICE_KEY_EVENT, code, 1); }, Qt::QueuedConnection);
+        this,
+        [this, code] {
+            RunGuarded("device key",
+                       [this, code] { HandleMessage(MSG_DEVICE_KEY_EVENT, code, 1); });
+        },
+        Qt::QueuedConnection);
 }
 
 void TZORMONMAIN::HandleDeviceKeyEvent(std::uintptr_t code) {

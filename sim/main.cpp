@@ -12,7 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "device/hid_backend_factory.h"
 #include "device/sim_wire.h"
+#include "platform/folders.h"
+#include "platform/ini_file.h"
 #include "sim/sim_server.h"
 
 namespace {
@@ -24,7 +27,8 @@ constexpr const char* kUsage =
     "       zorsim --help\n"
     "\n"
     "Runs the virtual mouse until SIGINT or SIGTERM.\n"
-    "  --socket PATH     listen here (default $ZOR_SIM_SOCKET, else <runtime>/zor/zorsim.sock)\n"
+    "  --socket PATH     listen here (default $ZOR_SIM_SOCKET, else config.ini's [Transport]\n"
+    "                    SimSocket, else <runtime>/zor/zorsim.sock)\n"
     "  --state FILE      load the 64 KiB memory from FILE when it exists; save it there\n"
     "  --wire-log FILE   append one JSON line per transfer: seq, op, report_id, data, result\n"
     "  --usb-timing T    answer each transfer after its modelled USB time (default none)\n"
@@ -165,8 +169,11 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = ParseArgs(argc, argv, exitCode);
     if (!options) return exitCode;
     try {
+        // Where the other programs look for it.
         const std::string socketPath =
-            options->socketPath.empty() ? zor::simwire::DefaultSocketPath("") : options->socketPath;
+            options->socketPath.empty()
+                ? zor::SimSocketPath(zor::IniFile::Load(zor::ProgramFolder() / "config.ini"))
+                : options->socketPath;
         if (options->ctl) return RunCtl(socketPath, options->ctlWords);
         zor::sim::ServerOptions serverOptions = options->server;
         serverOptions.socketPath = socketPath;

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
 #include <exception>
@@ -137,6 +138,11 @@ void TFrmMacro::Guarded(const char* what, const std::function<void()>& handler) 
     }
 }
 
+void TFrmMacro::SetCheckedQuietly(QAbstractButton* button, bool checked) {
+    const QSignalBlocker quiet(button);
+    button->setChecked(checked);
+}
+
 QAbstractButton* TFrmMacro::AddButton(const char* objectName, const char* caption,
                                       const QString& stem, const QRect& geometry) {
     auto* button = new TPictureButton(stem, QStringLiteral("buttons"), this);
@@ -256,9 +262,11 @@ void TFrmMacro::BuildStepPane() {
     BtnMacroStop = makeStateButton("BtnMacroStop", QStringLiteral("iconstop-2.png"),
                                    kStepPaneLeft + kBoxSize + 6, ZOR_TEXT("STOP"), 1);
     BtnMacroStop->setEnabled(false);
-    connect(BtnMacroStart, &QAbstractButton::clicked, this,
+    // The accessible Toggle of a checkable control only sets its state and never clicks, so
+    // these follow the state however the user changed it.
+    connect(BtnMacroStart, &QAbstractButton::toggled, this,
             [this] { Guarded("start", [this] { StartClick(); }); });
-    connect(BtnMacroStop, &QAbstractButton::clicked, this,
+    connect(BtnMacroStop, &QAbstractButton::toggled, this,
             [this] { Guarded("stop", [this] { StopClick(); }); });
 
     lableTotalActions = new QLabel(this);
@@ -367,11 +375,12 @@ void TFrmMacro::BuildOptions() {
     LabelAllDelayTime->setObjectName(QStringLiteral("LabelAllDelayTime"));
     LabelAllDelayTime->setGeometry(kToolPaneLeft, top, width, 24);
 
-    connect(BtnAutoDelay, &QAbstractButton::clicked, this,
+    // Like START and STOP: the state the user set, by pointer, keyboard or accessible Toggle.
+    connect(BtnAutoDelay, &QAbstractButton::toggled, this,
             [this] { Guarded("auto delay", [this] { AutoDelayClick(); }); });
-    connect(BtnCustomDelay, &QAbstractButton::clicked, this,
+    connect(BtnCustomDelay, &QAbstractButton::toggled, this,
             [this] { Guarded("custom delay", [this] { CustomDelayClick(); }); });
-    connect(BtnMacroLoop, &QAbstractButton::clicked, this,
+    connect(BtnMacroLoop, &QAbstractButton::toggled, this,
             [this] { Guarded("loop", [this] { LoopClick(); }); });
     connect(BoxMacroLoop, &QSpinBox::valueChanged, this, [this] {
         if (!filling_) Guarded("loop value", [this] { LoopValueChanged(); });

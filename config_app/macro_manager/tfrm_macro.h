@@ -67,6 +67,8 @@ private:
     QCheckBox* AddCheckBox(const char* objectName, const char* caption, const QRect& geometry);
     // Runs a handler of a control; what lower layers throw is reported, never passed on.
     void Guarded(const char* what, const std::function<void()>& handler);
+    // Checkable controls act on `toggled`; the window's own state changes must not run them.
+    static void SetCheckedQuietly(QAbstractButton* button, bool checked);
 
     [[nodiscard]] TuiMacroClass& Macros() const;
     // The step editor of the current macro; null without one.

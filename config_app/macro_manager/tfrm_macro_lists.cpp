@@ -121,7 +121,7 @@ void TFrmMacro::ShowMacroSteps() {
         UpdateTotals();
         return;
     }
-    BtnMacroLoop->setChecked(macro->nLoopCount != 0);
+    SetCheckedQuietly(BtnMacroLoop, macro->nLoopCount != 0);
     BoxMacroLoop->setValue(macro->nLoopCount);
     BoxMacroLoop->setEnabled(BtnMacroLoop->isChecked());
     for (const TMACROKEY& step : actions->Actions()) {
@@ -129,7 +129,7 @@ void TFrmMacro::ShowMacroSteps() {
             AddStepRow(ListBoxMacroKey->count(), *row);
         }
     }
-    BtnAutoDelay->setChecked(macro->nAutoAddDelay == 1);
+    SetCheckedQuietly(BtnAutoDelay, macro->nAutoAddDelay == 1);
     ListBoxMacroKey->setCurrentRow(actions->ActionIndex());
     filling_ = false;
     UpdateTotals();
@@ -208,7 +208,7 @@ void TFrmMacro::ScrollMacroList(int rows) {
 
 void TFrmMacro::AutoDelayClick() {
     if (!BtnAutoDelay->isChecked()) {
-        BtnCustomDelay->setChecked(false);
+        SetCheckedQuietly(BtnCustomDelay, false);
         NumBoxDelay->setEnabled(false);
     }
     const int index = Macros().MacroListIndex();
@@ -220,7 +220,7 @@ void TFrmMacro::AutoDelayClick() {
 void TFrmMacro::CustomDelayClick() {
     NumBoxDelay->setEnabled(BtnCustomDelay->isChecked());
     if (BtnCustomDelay->isChecked() && !BtnAutoDelay->isChecked()) {
-        BtnAutoDelay->setChecked(true);
+        SetCheckedQuietly(BtnAutoDelay, true);
         AutoDelayClick();
     }
 }

@@ -13,7 +13,7 @@ namespace zor {
 void TFrmMacro::StartClick() {
     if (ListBoxMacroList->count() == 0 || ListBoxMacroList->currentRow() < 0 ||
         Actions() == nullptr) {
-        BtnMacroStart->setChecked(false);
+        SetCheckedQuietly(BtnMacroStart, false);
         return;
     }
     LayoutActionsFull->hide();
@@ -36,7 +36,7 @@ void TFrmMacro::RecordAfterClick() {
 
 void TFrmMacro::BeginRecording() {
     HideDelayEditor();
-    BtnMacroStart->setChecked(true);
+    SetCheckedQuietly(BtnMacroStart, true);
     uiHook1_->RecordKeyboardMacroKeyEx();
     disabledForRecording_.clear();
     std::vector<QWidget*> controls{ListBoxMacroList, ListBoxMacroKey};
@@ -47,7 +47,7 @@ void TFrmMacro::BeginRecording() {
         disabledForRecording_.emplace_back(control);
     }
     BtnMacroStop->setEnabled(true);
-    BtnMacroStop->setChecked(true);
+    SetCheckedQuietly(BtnMacroStop, true);
     recording_ = true;
     // Keys reach the recorder through the window that has them.
     setFocus();
@@ -62,12 +62,12 @@ void TFrmMacro::EndRecording() {
     recording_ = false;
     // Delivers the recording to OnRecordingStopped.
     uiHook1_->StopRecordKeyboardMacroKeyEx();
-    BtnMacroStart->setChecked(false);
+    SetCheckedQuietly(BtnMacroStart, false);
     for (const QPointer<QWidget>& control : disabledForRecording_) {
         if (control) control->setEnabled(true);
     }
     disabledForRecording_.clear();
-    BtnMacroStop->setChecked(false);
+    SetCheckedQuietly(BtnMacroStop, false);
     BtnMacroStop->setEnabled(false);
     displayPosition_ = 0;
 }

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <stdexcept>
 
 #include "device/device_commands.h"
 #include "device/device_encoders.h"
@@ -82,9 +84,21 @@ public:
     void ShowMessageDialog(const std::string& title, const std::string& text) override {
         messages.push_back(title + ": " + text);
     }
-    void StartProgress(bool slow) override { progress.push_back(slow); }
+    void StartProgress(bool slow) override {
+        progress.push_back(slow);
+        if (onProgress) onProgress();
+    }
     std::vector<std::string> messages;
     std::vector<bool> progress;
+    // Runs once the mouse's write session is open.
+    std::function<void()> onProgress;
+};
+
+class FailingClock final : public IClock {
+public:
+    [[nodiscard]] std::chrono::system_clock::time_point Now() const override {
+        throw std::runtime_error("clock unreadable");
+    }
 };
 
 class ApplyTest : public ::testing::Test {
@@ -98,8 +112,11 @@ protected:
     ~ApplyTest() override { desktop.WaitForCalls(3 * applies_); }
 
     ApplyResult Apply(bool reportRateChanged = false) {
+        return ApplyWith(clock, reportRateChanged);
+    }
+    ApplyResult ApplyWith(const IClock& applyClock, bool reportRateChanged = false) {
         ++applies_;
-        ApplyPipeline pipeline({*dm, macroSets, hid, pump, desktop, messenger, host, clock});
+        ApplyPipeline pipeline({*dm, macroSets, hid, pump, desktop, messenger, host, applyClock});
         return pipeline.ApplySettings(SystemMouseSettingsOf(dm->FCurrentProfileInfo),
                                       reportRateChanged);
     }
@@ -251,15 +268,62 @@ TEST_F(ApplyTest, LimitEndsTheApplyButClosesTheSession) {
     EXPECT_TRUE(messenger.sent.empty());
 }
 
-TEST_F(ApplyTest, TheLevelChosenOnTheMouseIsKept) {
-    // The mouse is on PROFILE3 with its fourth DPI level.
-    const Bytes active{2};
-    const Bytes level{5, 3};
-    ASSERT_TRUE(backend.firmware.PokeMemory(kAddrActiveProfile, active));
-    ASSERT_TRUE(backend.firmware.PokeMemory(2 * 256 + kOffsetPerformanceBlock, level));
-    ASSERT_EQ(Apply().outcome, ApplyResult::Outcome::Written);
-    EXPECT_EQ(dm->FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex, 3);
-    EXPECT_EQ(Memory(2 * 256 + kOffsetPerformanceBlock + 1, 1), Bytes{3});
+TEST_F(ApplyTest, TheLevelChosenOnTheMouseIsKeptAndAFailedReadGivesLevel0) {
+    struct Case {
+        const char* what;
+        int failTransfer;  // session 0, time stamp 1, the reads from 2 on
+        std::uint8_t level;
+    };
+    const Case cases[] = {
+        {"read back", -1, 3}, {"read failed", 2, 0}, {"second read failed", 6, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The mouse is on PROFILE3 with its fourth DPI level.
+        const Bytes active{2};
+        const Bytes level{5, 3};
+        ASSERT_TRUE(backend.firmware.PokeMemory(kAddrActiveProfile, active));
+        ASSERT_TRUE(backend.firmware.PokeMemory(2 * 256 + kOffsetPerformanceBlock, level));
+        dm->SetProfileChanged(2, true);
+        backend.transfers = 0;
+        backend.failTransfer = c.failTransfer;
+        const ApplyResult result = Apply();
+        EXPECT_EQ(result.outcome, ApplyResult::Outcome::Written) << result.firstError;
+        EXPECT_EQ(dm->FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex, c.level);
+        EXPECT_EQ(Memory(2 * 256 + kOffsetPerformanceBlock + 1, 1), Bytes{c.level});
+    }
+}
+
+// Whatever fails once the session is open, the mouse is not left in it: the session is closed,
+// the mouse updated and the monitor told, and the caller hears of the failure.
+TEST_F(ApplyTest, AFailureInsideTheSessionStillFinishesTheMouse) {
+    struct Case {
+        const char* what;
+        bool clockFails;
+        bool writesFail;
+        const char* error;
+    };
+    const Case cases[] = {{"clock", true, false, "clock unreadable"},
+                          {"settings write", false, true, "write refused"}};
+    const FailingClock failingClock;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t updates = backend.firmware.UpdateCount();
+        messenger.sent.clear();
+        store.failWrites = false;
+        host.onProgress = [&] { store.failWrites = c.writesFail; };
+        try {
+            (void)ApplyWith(c.clockFails ? static_cast<const IClock&>(failingClock) : clock);
+            ADD_FAILURE() << "the failure was not passed on";
+        } catch (const std::exception& error) {
+            EXPECT_STREQ(error.what(), c.error);
+        }
+        EXPECT_FALSE(backend.firmware.SessionOpen());
+        EXPECT_EQ(backend.firmware.UpdateCount(), updates + 1);
+        EXPECT_EQ(messenger.sent.size(), 1U);
+        for (const RecordingMessenger::Sent& sent : messenger.sent) {
+            EXPECT_EQ(sent.msg, MSG_SETTINGS_APPLIED);
+        }
+    }
 }
 
 TEST_F(ApplyTest, SlowProgressAfterAPollingRateChange) {

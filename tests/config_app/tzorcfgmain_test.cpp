@@ -167,23 +167,46 @@ TEST_F(ConfigWindowTest, ProfileButtonSwitchesWritesTheMouseAndTellsTheMonitor) 
     EXPECT_TRUE(Find<QAbstractButton>("BtnProfile3")->isChecked());
 }
 
-TEST_F(ConfigWindowTest, LoadFileChecksTheVersionAndKeepsWhatAShortFileLacks) {
+// A profile file of this mouse has the record's size and version; anything else is refused with
+// the warning and changes nothing.
+TEST_F(ConfigWindowTest, LoadFileTakesOnlyAWholeProfileOfThisVersion) {
     Config().PointerSpeed = 13;
     dm->SaveBackToCurrentProfileInfo();
-    const fs::path file = dir.Path() / "short.pfd";
-    test::WriteFileBytes(file, {0x03, 0x01, 0x00, 0x00, 1, 2, 3, 4, 5, 6});  // version 259
-    choosers.open = file;
-    Click("BtnLoad");
-    EXPECT_EQ(dm->FCurrentProfileInfo.ProfileHeader.FFileVersion, 259);
-    EXPECT_EQ(Config().PointerSpeed, 13);
-    EXPECT_TRUE(Messages().empty());
-
-    const fs::path other = dir.Path() / "other.pfd";
-    test::WriteFileBytes(other, {0x04, 0x01, 0x00, 0x00});
-    choosers.open = other;
-    Click("BtnLoad");
-    ASSERT_EQ(Messages().size(), 1U);
-    EXPECT_EQ(Messages()[0], "WARNING: GAMING MOUSE PROFILE VERSION INCORRECT!");
+    const auto whole = [this](std::uint16_t pointerSpeed) {
+        TMouseProfileInfo record = dm->FCurrentProfileInfo;
+        record.ConfigInfo.PointerSpeed = pointerSpeed;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+        return std::vector<std::uint8_t>(bytes, bytes + sizeof record);
+    };
+    std::vector<std::uint8_t> otherVersion = whole(9);
+    otherVersion[0] ^= 1;
+    std::vector<std::uint8_t> longer = whole(9);
+    longer.push_back(0);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool taken;
+    } cases[] = {
+        {"short, right version", {0x03, 0x01, 0x00, 0x00, 1, 2, 3, 4, 5, 6}, false},
+        {"whole, other version", otherVersion, false},
+        {"one byte too long", longer, false},
+        {"whole", whole(9), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.shown.clear();
+        const fs::path file = dir.Path() / "loaded.pfd";
+        test::WriteFileBytes(file, c.bytes);
+        choosers.open = file;
+        Click("BtnLoad");
+        EXPECT_EQ(Config().PointerSpeed, c.taken ? 9 : 13);
+        if (c.taken) {
+            EXPECT_TRUE(Messages().empty());
+        } else {
+            ASSERT_EQ(Messages().size(), 1U);
+            EXPECT_EQ(Messages()[0], "WARNING: GAMING MOUSE PROFILE VERSION INCORRECT!");
+        }
+    }
 }
 
 TEST_F(ConfigWindowTest, SaveAsWritesTheFileOrSaysTheFolderIsNotWritable) {

@@ -23,7 +23,6 @@
 #include "profile/tdm.h"
 #include "sim/sim_server.h"
 #include "tests/support/atspi/desktop_session.h"
-#include "tests/support/atspi/glib_handles.h"
 #include "tests/support/atspi/keyboard.h"
 #include "tests/support/atspi/search.h"
 #include "tests/support/child_process.h"
@@ -39,23 +38,6 @@ namespace fs = std::filesystem;
 using namespace test::atspi;
 
 constexpr int kCurrentProfile = 2;  // PROFILE3, the factory choice
-
-// A click of the first button at the middle of `control`, as a pointing device gives it (XTest
-// through the registry). Checkable tool buttons need it: their accessible Toggle only flips the
-// state and never clicks.
-[[nodiscard]] Status ClickAtCentre(const Accessible& control) {
-    const GObjectPtr<AtspiComponent> component(atspi_accessible_get_component_iface(control.Raw()));
-    if (!component) return Status::Failed(control.Describe() + " has no Component");
-    ErrorHolder error;
-    const std::unique_ptr<AtspiRect, GFree> box(
-        atspi_component_get_extents(component.get(), ATSPI_COORD_TYPE_SCREEN, error.Out()));
-    if (!box) return Status::Failed("no extents of " + control.Describe() + " " + error.Text());
-    if (!atspi_generate_mouse_event(box->x + box->width / 2, box->y + box->height / 2, "b1c",
-                                    error.Out())) {
-        return Status::Failed("no click on " + control.Describe() + " " + error.Text());
-    }
-    return Status::Done();
-}
 
 class ZorcfgProcess : public ::testing::Test {
 protected:
@@ -274,8 +256,7 @@ TEST_F(ZorcfgProcess, AMacroRecordedInTheManagerIsAssignedAndReachesTheMouseWith
     ASSERT_TRUE(WaitUntil([&] { return !delays.Has(ATSPI_STATE_CHECKED); }));
     const Accessible start = in("START");
     const Accessible stop = in("STOP");
-    const Status started = ClickAtCentre(start);
-    ASSERT_TRUE(started) << started.error;
+    ASSERT_TRUE(start.DoAction("Toggle"));
     ASSERT_TRUE(WaitUntil([&] { return stop.Has(ATSPI_STATE_ENABLED); })) << DumpTree(manager, 2);
     const auto rows = [&manager](const std::string& text) {
         return FindAll(manager, Query{.role = ATSPI_ROLE_LIST_ITEM, .name = text}).size();
@@ -284,8 +265,7 @@ TEST_F(ZorcfgProcess, AMacroRecordedInTheManagerIsAssignedAndReachesTheMouseWith
     ASSERT_TRUE(WaitUntil([&] { return rows(" A") == 2; })) << DumpTree(manager, 3);
     ASSERT_TRUE(PressKey(XK_b));
     ASSERT_TRUE(WaitUntil([&] { return rows(" B") == 2; })) << DumpTree(manager, 3);
-    const Status stopped = ClickAtCentre(stop);
-    ASSERT_TRUE(stopped) << stopped.error;
+    ASSERT_TRUE(stop.DoAction("Toggle"));
     ASSERT_TRUE(WaitUntil([&] { return start.Has(ATSPI_STATE_ENABLED); }));
     ASSERT_TRUE(in("OK").DoAction("Press"));
     ASSERT_TRUE(WaitUntil([&] { return !FindWindow(app_, "MACRO MANAGER"); }));
@@ -328,6 +308,29 @@ TEST_F(ZorcfgProcess, AMacroRecordedInTheManagerIsAssignedAndReachesTheMouseWith
     const TBUTTONFUNCINFO& entry = stored->ConfigInfo.ButtonFuncInfo[1];
     EXPECT_EQ(entry.FunctionType, kFnMacro);
     EXPECT_EQ(entry.MacroKeyInfo.nMacroIndex, 2);
+}
+
+TEST_F(ZorcfgProcess, CheckableButtonsActOnTheirAccessibleToggle) {
+    struct Case {
+        const char* button;
+        AtspiRole watchedRole;
+        const char* watched;
+        AtspiStateType gone;  // what the button's handler takes from `watched`
+    };
+    const Case cases[] = {
+        {"DPI", ATSPI_ROLE_CHECK_BOX, "GENERAL", ATSPI_STATE_CHECKED},
+        {"DPI1", ATSPI_ROLE_RADIO_BUTTON, "DPI LEVEL 1", ATSPI_STATE_ENABLED},
+        {"GENERAL", ATSPI_ROLE_CHECK_BOX, "DPI", ATSPI_STATE_CHECKED},
+        {"SIDE", ATSPI_ROLE_CHECK_BOX, "FRONT", ATSPI_STATE_CHECKED},
+        {"PROFILE1", ATSPI_ROLE_CHECK_BOX, "PROFILE3", ATSPI_STATE_CHECKED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const Accessible watched = Control(c.watchedRole, c.watched);
+        ASSERT_TRUE(watched.Has(c.gone)) << DumpTree(window_, 6);
+        ASSERT_TRUE(Control(ATSPI_ROLE_CHECK_BOX, c.button).DoAction("Toggle"));
+        EXPECT_TRUE(WaitUntil([&] { return !watched.Has(c.gone); }));
+    }
 }
 
 TEST_F(ZorcfgProcess, ASecondStartEndsAtOnceAndLeavesTheFirstWindowAlone) {

@@ -47,11 +47,6 @@ void SetChecked(QWidget& window, const char* box, bool on) {
     ASSERT_EQ(found->isChecked(), on) << box;
 }
 
-bool Enabled(QWidget& window, const char* control) {
-    const auto* found = window.findChild<QWidget*>(QString::fromLatin1(control));
-    return found != nullptr && found->isEnabled();
-}
-
 QListWidget* List(QWidget& window, const char* name) {
     return window.findChild<QListWidget*>(QString::fromLatin1(name));
 }

@@ -88,6 +88,11 @@ void Click(QWidget& window, const char* control) {
     button->click();
 }
 
+bool Enabled(QWidget& window, const char* control) {
+    const auto* found = window.findChild<QWidget*>(QString::fromLatin1(control));
+    return found != nullptr && found->isEnabled();
+}
+
 QStringList Rows(QWidget& window, const char* list) {
     QStringList rows;
     auto* found = window.findChild<QListWidget*>(QString::fromLatin1(list));

@@ -55,6 +55,7 @@ protected:
 };
 
 void Click(QWidget& window, const char* control);
+[[nodiscard]] bool Enabled(QWidget& window, const char* control);
 [[nodiscard]] QStringList Rows(QWidget& window, const char* list);
 // A key as the desktop delivers it, at `time` milliseconds.
 void SendKey(QWidget& window, Qt::Key key, bool press, quint64 time);

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <chrono>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -44,6 +45,7 @@ class NoDevices final : public IHidBackend {
 public:
     std::vector<HidInterfaceInfo> Enumerate() override {
         ++enumerations;
+        if (failEnumerate) throw std::runtime_error("device list unreadable");
         return {};
     }
     std::unique_ptr<IHidDevice> Open(const std::string&, std::uint32_t& error) override {
@@ -51,6 +53,7 @@ public:
         return nullptr;
     }
     int enumerations = 0;
+    bool failEnumerate = false;
 };
 
 class RecordingShell final : public IShell {
@@ -215,6 +218,35 @@ TEST_F(MonitorFormTest, ProfileSwitchOnTheMouseAsksTheConfigurationProgramToSele
     EXPECT_EQ(peer.received[1].wParam, 3U);
     EXPECT_EQ(peer.received[1].lParam, 0);
     EXPECT_EQ(StoredProfileId(), 4U);
+}
+
+// A full disk or a read-only settings folder: each entry from the event loop fails, the monitor
+// tells it once and keeps serving the mouse.
+TEST_F(MonitorFormTest, FailuresOfTheEntriesAreToldOnceAndTheMonitorGoesOn) {
+    TZORMONMAIN form(Services());
+    dm->FCurrentProfileInfo.ConfigInfo.ButtonFuncInfo[5].FunctionIndex =
+        static_cast<std::uint16_t>(FindFunctionRow(kMenuMicMute));
+    dm->SaveBackToCurrentProfileInfo();
+    dm->SaveCurrentProfileInfoToRegistry();
+    store.failWrites = true;
+
+    // An apply in the configuration program, then a profile button on the mouse.
+    EXPECT_TRUE(
+        SendPeerMessage(ToQString(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1, 3).has_value());
+    const std::uint8_t profile4[7] = {1, 4, 0, 0, 0, 0, 0};
+    form.uiHIDData1Data("", "", 8, profile4, 7);
+    const std::uint8_t button5[7] = {0x20, 0, 0, 0, 0, 0, 0};
+    form.uiHIDData1Data("", "", 7, button5, 7);
+    ASSERT_TRUE(WaitFor([&] { return server.mic.writes == 1; }, kWait));
+    EXPECT_TRUE(server.mic.muted);
+    EXPECT_EQ(presenter.shown, std::vector<std::string>{"write refused"});
+
+    // The arrival timer's opening of the mouse.
+    backend.failEnumerate = true;
+    form.uiHIDEvent1DeviceArrival();
+    ASSERT_TRUE(WaitFor([&] { return presenter.shown.size() == 2; }, kWait));
+    EXPECT_EQ(presenter.shown[1], "device list unreadable");
+    EXPECT_TRUE(form.Listening());
 }
 
 TEST_F(MonitorFormTest, ConfigStartsTheProgramFromOurFolderOrBringsItForward) {

@@ -21,6 +21,7 @@
 #include "platform/peer_messages.h"
 #include "platform/qt/peer_channel.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/single_instance.h"
 #include "profile/function_table.h"
 #include "profile/shared_names.h"
 #include "profile/tdm.h"
@@ -260,6 +261,39 @@ TEST_F(ZormonProcess, ArrivalsInABurstOpenTheDeviceOnceAndReadingGoesOn) {
     EXPECT_EQ(Dump("reader_opens"), 2);
     EXPECT_EQ(Dump("input_readers"), 1);
     EXPECT_TRUE(SendAndExpectMute(kMuteReport, "yes"));
+}
+
+// Both programs hold a lock for the session. Another instance holding it ends a start quietly;
+// a lock that cannot be made (here the runtime folder's "zor" is a file, as a folder of another
+// user would be) is no running instance: the program says why and fails.
+TEST(ProgramStart, OnlyARunningInstanceEndsAStartQuietly) {
+    struct Program {
+        const char* path;
+        std::string_view lockName;
+    };
+    const Program programs[] = {{ZOR_BIN_DIR "/zormon", kMonitorWindowClass},
+                                {ZOR_BIN_DIR "/zorcfg", kConfigWindowClass}};
+    const test::ScopedEnv platform{"QT_QPA_PLATFORM", "offscreen"};
+    const test::ScopedEnv backend{"ZOR_HID_BACKEND", "sim"};
+    for (const Program& program : programs) {
+        SCOPED_TRACE(program.path);
+        {
+            const test::TempHome home;
+            SingleInstanceLock running(ToQString(program.lockName));
+            ASSERT_TRUE(running.TryLock());
+            const test::FinishedProgram second = test::RunToEnd({program.path});
+            EXPECT_EQ(second.exitCode, 0);
+            EXPECT_EQ(second.output, "");
+        }
+        {
+            const test::TempHome home;
+            const fs::path blocked = home.RuntimeDir() / "zor";
+            test::WriteFileBytes(blocked, {});
+            const test::FinishedProgram start = test::RunToEnd({program.path});
+            EXPECT_NE(start.exitCode, 0);
+            EXPECT_NE(start.output.find(blocked.string()), std::string::npos) << start.output;
+        }
+    }
 }
 
 }  // namespace

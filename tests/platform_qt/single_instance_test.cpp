@@ -31,6 +31,7 @@ TEST(SingleInstanceLock, SecondHolderFailsUntilTheFirstLetsGo) {
     ASSERT_TRUE(first.TryLock());
     EXPECT_TRUE(first.TryLock());  // holding it already
     EXPECT_FALSE(second.TryLock());
+    EXPECT_TRUE(second.Error().isEmpty());  // a holder is no fault
     EXPECT_TRUE(other.TryLock());
     const std::filesystem::path file = home.RuntimeDir() / "zor" / "TZORMONMAIN.lock";
     EXPECT_EQ(FirstLine(file), std::to_string(::getpid()));
@@ -39,6 +40,17 @@ TEST(SingleInstanceLock, SecondHolderFailsUntilTheFirstLetsGo) {
     EXPECT_FALSE(first.IsLocked());
     EXPECT_TRUE(second.TryLock());
     EXPECT_FALSE(first.TryLock());
+}
+
+// A runtime folder that is not ours (here a file in its place) is a fault, told by its path.
+TEST(SingleInstanceLock, UnusableRuntimeFolderIsAFaultWithItsReason) {
+    const test::TempHome home;
+    const std::filesystem::path blocked = home.RuntimeDir() / "zor";
+    test::WriteFileBytes(blocked, {});
+    SingleInstanceLock lock("TZORMONMAIN");
+    EXPECT_FALSE(lock.TryLock());
+    EXPECT_TRUE(lock.Error().contains(QString::fromStdString(blocked.string())))
+        << lock.Error().toStdString();
 }
 
 // A lock file written as a crashed program leaves it: only a dead owner gives the lock up.

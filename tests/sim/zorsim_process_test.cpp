@@ -319,5 +319,49 @@ TEST_F(ZorsimProcess, StateSurvivesRestartAndTransfersTakeTheirUsbTime) {
     EXPECT_EQ(sim->Stop(), 0);
 }
 
+// Without --socket zorsim listens, and its ctl looks, where the other programs look for it:
+// $ZOR_SIM_SOCKET, else config.ini's [Transport] SimSocket beside the program.
+TEST(ZorsimSocket, ChosenAsTheOtherProgramsChooseIt) {
+    const test::TempHome home;
+    const test::TempDir folder;  // a program folder with its own config.ini
+    const fs::path program = folder.Path() / "zorsim";
+    fs::copy_file(ZOR_ZORSIM_PATH, program);
+    const fs::path fromConfig = folder.Path() / "config.sock";
+    const fs::path fromEnv = folder.Path() / "env.sock";
+    const fs::path fromArgs = folder.Path() / "args.sock";
+    const std::string ini = "[Transport]\nBackend=sim\nSimSocket=" + fromConfig.string() + "\n";
+    test::WriteFileBytes(folder.Path() / "config.ini", {ini.begin(), ini.end()});
+    struct Case {
+        const char* what;
+        std::string env;
+        std::vector<std::string> args;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"config.ini", "", {}, fromConfig},
+        {"environment", fromEnv.string(), {}, fromEnv},
+        {"command line", fromEnv.string(), {"--socket", fromArgs.string()}, fromArgs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::ScopedEnv env{"ZOR_SIM_SOCKET", c.env};
+        std::vector<std::string> serve{program.string()};
+        serve.insert(serve.end(), c.args.begin(), c.args.end());
+        test::ChildProcess sim(serve);
+        bool listening = false;
+        for (int i = 0; i < 500 && !listening; ++i) {
+            listening = Client(c.expected.string()).Connected();
+            if (!listening) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(listening);
+        std::vector<std::string> ctl{program.string(), "ctl"};
+        ctl.insert(ctl.end(), c.args.begin(), c.args.end());
+        ctl.emplace_back("dump");
+        const test::FinishedProgram dump = test::RunToEnd(ctl);
+        EXPECT_EQ(dump.exitCode, 0) << dump.output;
+        EXPECT_EQ(sim.Stop(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace zor::sim

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/temp_env.h"
+
 extern char** environ;
 
 namespace zor::test {
@@ -55,6 +57,17 @@ int ChildProcess::Wait() {
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+FinishedProgram RunToEnd(std::vector<std::string> args) {
+    const TempDir folder;
+    const std::filesystem::path log = folder.Path() / "output";
+    ChildProcess program(std::move(args), log);
+    FinishedProgram finished;
+    finished.exitCode = program.Wait();
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(log);
+    finished.output.assign(bytes.begin(), bytes.end());
+    return finished;
 }
 
 }  // namespace zor::test

@@ -33,4 +33,12 @@ private:
     pid_t pid_ = -1;
 };
 
+struct FinishedProgram {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs a short-lived program to its end; args[0] is the program's path.
+[[nodiscard]] FinishedProgram RunToEnd(std::vector<std::string> args);
+
 }  // namespace zor::test
