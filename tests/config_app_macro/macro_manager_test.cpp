@@ -537,6 +537,18 @@ TEST_F(MacroManagerLookTest, ControlsAreNamedInEnglishAndChineseAndPicturesAreKe
             const QString file =
                 QStringLiteral(ZOR_TEST_OUTPUT_DIR "/macro_manager_%1.png").arg(language);
             EXPECT_TRUE(window.grab().save(file)) << file.toStdString();
+            // The mouse-action menu as it opens beside its button.
+            Click(window, "bsbtnMouseEvent");
+            TuiMenuBox* menu = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* box = dynamic_cast<TuiMenuBox*>(top); box != nullptr && box->isVisible())
+                    menu = box;
+            }
+            ASSERT_NE(menu, nullptr);
+            const QString menuFile =
+                QStringLiteral(ZOR_TEST_OUTPUT_DIR "/macro_mouse_action_menu_%1.png").arg(language);
+            EXPECT_TRUE(menu->grab().save(menuFile)) << menuFile.toStdString();
+            menu->hide();
             Click(window, "BTNCLOSE");
         });
     }
