@@ -87,8 +87,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
                                 kCornerRadius);
     }
     if (text().isEmpty()) return;
-    QColor caption = captionColour_.isValid() ? captionColour_ : kText;
-    if (down && !captionColour_.isValid()) caption = kAccent;
+    QColor caption = down ? kAccent : kText;
     if (style_ == QLatin1String("MYDPIBTN")) caption = kDisabledText;
     if (!isEnabled()) caption = kDisabledText;
     painter.setPen(caption);

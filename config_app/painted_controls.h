@@ -18,7 +18,6 @@ public:
     void SetPictures(const QPixmap& normal, const QPixmap& hot, const QPixmap& down);
     void SetStyleName(const QString& style);
     [[nodiscard]] const QString& StyleName() const { return style_; }
-    void SetCaptionColor(const QColor& colour) { captionColour_ = colour; }
     // Room kept free of the caption at the left and right (marks drawn in the pictures).
     void SetCaptionMargins(int left, int right) {
         captionLeft_ = left;
@@ -37,7 +36,6 @@ private:
     QPixmap hot_;
     QPixmap down_;
     QString style_;
-    QColor captionColour_;
     bool hovered_ = false;
     int captionLeft_ = 6;
     int captionRight_ = 6;

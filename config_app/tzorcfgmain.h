@@ -263,7 +263,6 @@ private:
     std::optional<std::uintptr_t> pendingDpiLevel_;
     SystemMouseSettingsBlock systemMouseSettings_;
     TLEDCONFIG led_{};
-    std::uint8_t ActiveProfileByte = 0;
     int FSelectedButtonIndex = 0;
     int FCurrentMacro = 0;
     std::filesystem::path FProfilePath;
