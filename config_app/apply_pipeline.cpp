@@ -60,11 +60,13 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
         s_.macroSets.SaveMacroSetDB();
     });
 
-    // 3. The desktop settings go on a worker with their own copy.
+    // 3. The desktop settings go on a worker with their own copy. Their object is only sure to
+    // live as long as the pipeline, so the pipeline owns the worker (assigning joins a previous
+    // one).
     ISystemMouseSettings* desktop = &s_.mouseSettings;
     std::uint8_t block[sizeof(SystemMouseSettingsBlock)];
     std::memcpy(block, &mouseSettings, sizeof block);
-    TuiThread::ThreadCallFunction(
+    desktopWorker_ = TuiThread::ThreadCallFunctionOwned(
         [desktop](std::vector<std::uint8_t>& copy, std::uint32_t size) {
             SystemMouseSettingsBlock settings;
             std::memcpy(&settings, copy.data(), std::min<std::size_t>(size, sizeof settings));

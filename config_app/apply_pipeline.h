@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device/device_sequences.h"
@@ -81,6 +82,10 @@ public:
         const IClock& clock;
     };
     explicit ApplyPipeline(const Services& services) : s_(services) {}
+    // Waits for the desktop settings worker, which uses the settings object of the services.
+    ~ApplyPipeline() = default;
+    ApplyPipeline(const ApplyPipeline&) = delete;
+    ApplyPipeline& operator=(const ApplyPipeline&) = delete;
 
     // The device transfers go through `transfers` instead of the transport itself (the window
     // runs them off its event loop); presence is still asked of the transport.
@@ -97,6 +102,8 @@ private:
     Services s_;
     IFeatureReports* transfers_ = nullptr;
     SaveRunner saveRunner_ = [](const std::function<void()>& save) { save(); };
+    // Last, so that it is joined before anything else of the pipeline goes.
+    std::jthread desktopWorker_;
 };
 
 // What a profile button does to the mouse and the monitor: switch, store the active profile,

@@ -2,10 +2,12 @@
 #include <QApplication>
 #include <csignal>
 #include <exception>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
 
+#include "config_app/config_start.h"
 #include "config_app/dialogs/qt_config_dialogs.h"
 #include "config_app/qt_choosers.h"
 #include "config_app/qt_macro_manager_opener.h"
@@ -32,27 +34,41 @@ int main(int argc, char** argv) {
     SingleInstanceLock lock(ToQString(kConfigWindowClass));
     if (const std::optional<int> end = TakeProgramLock(lock, "zorcfg")) return *end;
 
+    // The settings, the profiles and the macro database are read while Qt starts.
+    std::unique_ptr<ProgramData> basics;
+    std::future<std::unique_ptr<ConfigStart>> reading;
+    try {
+        basics = std::make_unique<ProgramData>();
+        reading = BeginConfigStart(*basics);
+    } catch (const std::exception& error) {
+        std::cerr << "zorcfg: " << error.what() << '\n';
+        return 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(
         kConfigExecutable.data(), static_cast<qsizetype>(kConfigExecutable.size())));
     QuitOnSignals({SIGTERM, SIGINT, SIGHUP});
 
     try {
-        // Decoding the window's pictures runs beside everything else the start does.
-        std::shared_ptr<PicturePreload> skinPreload = skin::PreloadSkin(ProgramFolder());
-        ProgramBasics basics(ProgramBasics::Icon::SetByWindow);
-        FileSettingsStore& store = basics.store;
-        const IniFile& config = basics.config;
-        const std::filesystem::path& programFolder = basics.programFolder;
-        TDM dm(TDMServices{store, basics.folders, basics.clock, config});
+        // Decoding the window's pictures runs beside everything else the start does. Not before
+        // the application object: reading a picture consults Qt's plugin paths, which its
+        // construction changes.
+        std::shared_ptr<PicturePreload> skinPreload = skin::PreloadSkin(basics->programFolder);
+        QtMainThreadInvoker mainThread;
+        const std::unique_ptr<ISystemMouseSettings> desktop = CreateSystemMouseSettings(mainThread);
+        const std::unique_ptr<ConfigStart> start = reading.get();
+        ApplyProgramLook(basics->programFolder, ProgramBasics::Icon::SetByWindow);
+        FileSettingsStore& store = basics->store;
+        const IniFile& config = basics->config;
+        const std::filesystem::path& programFolder = basics->programFolder;
+        TDM& dm = *start->dm;
 
         const std::unique_ptr<IHidBackend> backend = CreateHidBackend(config);
-        QtMainThreadInvoker mainThread;
         QtPeerMessenger messenger;
         QtShell shell;
         ErrorBoxPresenter presenter;
         QtConfigChoosers choosers;
-        const std::unique_ptr<ISystemMouseSettings> desktop = CreateSystemMouseSettings(mainThread);
         ConfigServices services{dm,
                                 store,
                                 *backend,
@@ -62,7 +78,7 @@ int main(int argc, char** argv) {
                                 shell,
                                 *desktop,
                                 choosers,
-                                basics.clock,
+                                basics->clock,
                                 programFolder,
                                 [&](QWidget* owner) {
                                     return std::make_unique<QtConfigDialogs>(owner, mainThread,
@@ -71,6 +87,8 @@ int main(int argc, char** argv) {
                                 [&config] { return CreateArrivalSource(config); }};
         services.openMacroManager = QtMacroManagerOpener(mainThread, presenter, programFolder);
         services.skinPreload = std::move(skinPreload);
+        services.macroSets = std::move(start->macroSets);
+        services.buildHiddenPagesLater = true;
         TZORCFGMAIN window(services);
 
         window.show();

@@ -8,13 +8,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QWindow>
 #include <exception>
 
+#include "config_app/config_start.h"
 #include "config_app/painted_controls.h"
 #include "config_app/skin_pictures.h"
-#include "macro/default_macro_set.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/peer_channel.h"
 #include "platform/qt/qt_text.h"
@@ -148,16 +150,12 @@ void TZORCFGMAIN::ShowFailure(const QString& what) {
 
 void TZORCFGMAIN::FormCreate() {
     LoadSkin();
-    FMacroSetClass = std::make_unique<TuiMacroSetClass>();
-    try {
-        OpenDefaultMacroSet(*FMacroSetClass, s_.dm);
-    } catch (const std::exception& error) {
-        // An unreadable database or Documents folder still lets the user edit the profiles.
-        qCWarning(lcConfig) << "macro database:" << error.what();
-        if (!FMacroSetClass->MacroSetExist(kDefaultMacroSetName)) {
-            FMacroSetClass->CreateNewMacroSet(kDefaultMacroSetName);
-        }
-        FMacroSetClass->SwitchToMacroSet(kDefaultMacroSetName);
+    {
+        OpenedMacroSets opened = s_.macroSets && s_.macroSets->sets
+                                     ? std::move(*std::exchange(s_.macroSets, nullptr))
+                                     : OpenMacroSetsForWindow(s_.dm);
+        if (!opened.error.empty()) qCWarning(lcConfig) << "macro database:" << opened.error.c_str();
+        FMacroSetClass = std::move(opened.sets);
     }
     FCurrentMacro = 0;
     testListCentred_ = false;
@@ -201,17 +199,23 @@ void TZORCFGMAIN::LoadSkin() {
         images.Prime(languagePreload_->Take());
         languagePreload_.reset();
     }
+    QIcon icon;
     if (!iconFrames.empty()) {
-        QIcon icon;
         for (const QImage& frame : iconFrames) icon.addPixmap(QPixmap::fromImage(frame));
-        QApplication::setWindowIcon(icon);
-    } else if (const std::filesystem::path icon = skin::IconFile(s_.programFolder);
-               std::filesystem::exists(icon, error)) {
-        QApplication::setWindowIcon(QIcon(QString::fromStdString(icon.string())));
+    } else if (const std::filesystem::path file = skin::IconFile(s_.programFolder);
+               std::filesystem::exists(file, error)) {
+        icon = QIcon(QString::fromStdString(file.string()));
     } else {
-        SetOwnIcon(s_.programFolder);
+        icon = OwnIcon(s_.programFolder);
     }
-    ImageTest->setPixmap(QApplication::windowIcon().pixmap(kTestPictureSide, kTestPictureSide));
+    ImageTest->setPixmap(icon.pixmap(kTestPictureSide, kTestPictureSide));
+    // Handing every size of the icon to the X server costs the first frame a few milliseconds
+    // and nobody sees the icon before the window.
+    if (!constructing_) {
+        QApplication::setWindowIcon(icon);
+    } else {
+        pendingIcon_ = icon;
+    }
     // Until the language's folder is chosen the pictures come from the English one.
     images.SetImageBasePath(FolderName(skin::EnglishImageFolder(s_.programFolder)));
     const auto picture = [&images](const QString& name, const char* group) {
@@ -230,16 +234,53 @@ void TZORCFGMAIN::LoadSkin() {
     states(BTNFrontView, skin::kProfileSkin);
     states(BTNSIDEVIEW, skin::kProfileSkin);
     for (PictureButton* control : buttonControls_) states(control, skin::kAssignSkin);
-    for (PictureButton* button : {BtnOK, BtnCancel, BtnApply, BtnRestor, BtnRestoreall, BtnLoad,
-                                  BtnSave, ComboColorSelect}) {
+    for (PictureButton* button :
+         {BtnOK, BtnCancel, BtnApply, BtnRestor, BtnRestoreall, BtnLoad, BtnSave}) {
         states(button, skin::kToolSkin);
     }
     states(BTNMIN, skin::kMinimiseSkin);
     states(BtnClose, skin::kCloseSkin);
     frontPicture_->setPixmap(picture(QLatin1String(skin::kFrontPicture), skin::kBackgroundGroup));
     sidePicture_->setPixmap(picture(QLatin1String(skin::kSidePicture), skin::kBackgroundGroup));
-    colourPicture_->setPixmap(picture(QLatin1String(skin::kColourPicture), skin::kBackgroundGroup));
+    SkinLightPage();
     update();
+}
+
+void TZORCFGMAIN::SkinLightPage() {
+    if (!hiddenPagesBuilt_) return;
+    TImageDataBase& images = ImageDataBase();
+    const skin::ButtonSkin& look = skin::kToolSkin;
+    const auto picture = [&images](const QString& name, const char* group) {
+        QPixmap pixmap;
+        images.AssignIMAGE(pixmap, name, QString::fromLatin1(group));
+        return pixmap;
+    };
+    ComboColorSelect->SetPictures(picture(skin::StatePicture(look, 1), look.group),
+                                  picture(skin::StatePicture(look, 2), look.group),
+                                  picture(skin::StatePicture(look, 3), look.group));
+    colourPicture_->setPixmap(picture(QLatin1String(skin::kColourPicture), skin::kBackgroundGroup));
+}
+
+void TZORCFGMAIN::BuildHiddenPages() {
+    if (hiddenPagesBuilt_) return;
+    hiddenPagesBuilt_ = true;
+    BuildDpiPage(TabControlMain->widget(1));
+    BuildLightPage(TabControlMain->widget(2));
+    BuildInfoPage(TabControlMain->widget(3));
+    if (constructing_) return;  // the window's own start fills them
+    SkinLightPage();
+    TranslateDpiPage();
+    const QScopedValueRollback quiet(refreshing_, true);
+    SetCPICommand();
+    ShowLedSettings();
+}
+
+void TZORCFGMAIN::TranslateDpiPage() {
+    if (!hiddenPagesBuilt_) return;
+    for (DpiControls& level : dpi_) {
+        SetTranslatedText(level.xAxis, "text", QStringLiteral(ZOR_TEXT("X-AXIS")));
+        SetTranslatedText(level.yAxis, "text", QStringLiteral(ZOR_TEXT("Y-AXIS")));
+    }
 }
 
 void TZORCFGMAIN::ApplyLanguageResources() {
@@ -255,10 +296,7 @@ void TZORCFGMAIN::ApplyLanguageResources() {
     ImageDataBase().AssignIMAGE(background_, QLatin1String(skin::kMainBackground),
                                 QLatin1String(skin::kBackgroundGroup));
     update();
-    for (DpiControls& level : dpi_) {
-        SetTranslatedText(level.xAxis, "text", QStringLiteral(ZOR_TEXT("X-AXIS")));
-        SetTranslatedText(level.yAxis, "text", QStringLiteral(ZOR_TEXT("Y-AXIS")));
-    }
+    TranslateDpiPage();
     const QString title = Translate(ToQString(kConfigTitle));
     QApplication::setApplicationDisplayName(title);
     setWindowTitle(title);
@@ -351,7 +389,13 @@ void TZORCFGMAIN::paintEvent(QPaintEvent*) {
     if (monitorPending_) {
         monitorPending_ = false;
         QMetaObject::invokeMethod(
-            this, [this] { RunGuarded("monitor", [this] { BringMonitorForward(); }); },
+            this,
+            [this] {
+                RunGuarded("pages", [this] { BuildHiddenPages(); });
+                if (!pendingIcon_.isNull())
+                    QApplication::setWindowIcon(std::exchange(pendingIcon_, {}));
+                RunGuarded("monitor", [this] { BringMonitorForward(); });
+            },
             Qt::QueuedConnection);
     }
 }

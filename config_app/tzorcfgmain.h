@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "config_app/apply_pipeline.h"
+#include "config_app/config_start.h"
 #include "config_app/dialogs/config_dialogs.h"
 #include "config_app/event_loop_transfers.h"
 #include "config_app/qt_message_pump.h"
@@ -100,6 +102,11 @@ struct ConfigServices {
     MacroManagerOpener openMacroManager{};
     // The window's pictures, being decoded since the program began (null: the window starts it).
     std::shared_ptr<PicturePreload> skinPreload{};
+    // The macro database, opened while the program began (null: the window opens it).
+    std::shared_ptr<OpenedMacroSets> macroSets{};
+    // The DPI, LIGHT and INFO pages are built after the first frame (or when their tab is
+    // chosen first), so the program appears sooner. Off, they are built with the window.
+    bool buildHiddenPagesLater = false;
 };
 
 // The configuration program's main window: the frame with its tabs, profile buttons and
@@ -208,6 +215,11 @@ private:
     void BuildDpiPage(QWidget* page);
     void BuildLightPage(QWidget* page);
     void BuildInfoPage(QWidget* page);
+    // Builds the pages not built yet and shows the profile, language and skin on them.
+    void BuildHiddenPages();
+    void SkinLightPage();
+    void ShowLedSettings();
+    void TranslateDpiPage();
     void BuildFunctionMenu();
     void BuildCommands();
 
@@ -276,6 +288,8 @@ private:
     QPixmap background_;
     // The monitor is looked for once the window has been drawn, so its start does not delay that.
     bool monitorPending_ = false;
+    QIcon pendingIcon_;  // the application icon, set after the first frame
+    bool hiddenPagesBuilt_ = false;
     // While the window is being made, the LED preview waits for the event loop: the mouse's
     // round trip does not hold back the first frame.
     bool constructing_ = true;

@@ -122,7 +122,7 @@ void TZORCFGMAIN::EnableDpiLevel(int level, bool on) {
 void TZORCFGMAIN::SetCPICommand() {
     const TMOUSECONFIGINFO& c = s_.dm.FCurrentProfileInfo.ConfigInfo;
     const int used = UsedDpiLevels(c);
-    for (int level = 0; level < kDpiLevels; ++level) {
+    for (int level = 0; level < kDpiLevels && hiddenPagesBuilt_; ++level) {
         DpiControls& row = dpi_[static_cast<std::size_t>(level)];
         const TCPISTATE& state = c.CPIState[level];
         EnableDpiLevel(level, state.Enabled == 1);
@@ -139,6 +139,7 @@ void TZORCFGMAIN::SetCPICommand() {
 }
 
 void TZORCFGMAIN::RefreshLevelRadios() {
+    if (!hiddenPagesBuilt_) return;
     const bool wasRefreshing = refreshing_;
     refreshing_ = true;
     const TMOUSECONFIGINFO& c = s_.dm.FCurrentProfileInfo.ConfigInfo;

@@ -122,9 +122,7 @@ void TZORCFGMAIN::BuildFrame() {
         TabControlMain->addWidget(page);
     }
     BuildGeneralPage(TabControlMain->widget(0));
-    BuildDpiPage(TabControlMain->widget(1));
-    BuildLightPage(TabControlMain->widget(2));
-    BuildInfoPage(TabControlMain->widget(3));
+    if (!s_.buildHiddenPagesLater) BuildHiddenPages();
 
     QFont profileFont(QStringLiteral("Futura Std Medium"));
     profileFont.setBold(true);
@@ -255,6 +253,7 @@ int TZORCFGMAIN::CurrentTab() const {
 
 void TZORCFGMAIN::SelectTab(int tag) {
     if (tag < 0 || tag >= TabControlMain->count()) return;
+    if (tag != 0) BuildHiddenPages();
     TabControlMain->setCurrentIndex(tag);
     const QScopedValueRollback quiet(refreshing_, true);
     for (int i = 0; i < static_cast<int>(tabButtons_.size()); ++i) {

@@ -190,6 +190,13 @@ void TZORCFGMAIN::SendLedPreview() {
 }
 
 void TZORCFGMAIN::SetLEDCommand() {
+    ShowLedSettings();
+    led_ = s_.dm.FCurrentProfileInfo.ConfigInfo.LEDConfig;
+    SendLedPreview();
+}
+
+void TZORCFGMAIN::ShowLedSettings() {
+    if (!hiddenPagesBuilt_) return;
     const TLEDCONFIG& led = s_.dm.FCurrentProfileInfo.ConfigInfo.LEDConfig;
     if (const std::optional<int> tag = BrightnessTag(led.BRIGHT_LEVEL)) {
         brightnessRadios_[static_cast<std::size_t>(*tag)]->setChecked(true);
@@ -198,8 +205,6 @@ void TZORCFGMAIN::SetLEDCommand() {
         breathingRadios_[static_cast<std::size_t>(*tag)]->setChecked(true);
     }
     ShowLedColour(QColor(led.R, led.G, led.B));
-    led_ = led;
-    SendLedPreview();
     SpinBox1->setValue(s_.dm.FCurrentProfileInfo.ConfigInfo.Sensorlift.SensorLift);
 }
 

@@ -12,11 +12,6 @@
 
 namespace zor {
 
-void UniqueFd::Reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-}
-
 UniqueFd ConnectSeqPacket(const std::string& path) {
     sockaddr_un addr{};
     if (path.size() >= sizeof addr.sun_path) {

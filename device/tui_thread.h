@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <thread>
 #include <vector>
 
 namespace zor {
@@ -16,6 +17,9 @@ public:
     // With an empty buffer nothing starts. The buffer is copied before the call returns, so the
     // caller may change or free it at once; the call does not wait for the worker.
     static void ThreadCallFunction(TThreadCallFunction func, std::span<const std::uint8_t> buffer);
+    // The same, but the caller owns the worker: it is joined when the returned thread goes.
+    [[nodiscard]] static std::jthread ThreadCallFunctionOwned(TThreadCallFunction func,
+                                                              std::span<const std::uint8_t> buffer);
 };
 
 }  // namespace zor

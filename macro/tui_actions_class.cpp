@@ -10,6 +10,7 @@ namespace zor {
 
 TuiActionsClass::TuiActionsClass(const TMACROKEYINFO& macro, TuiMacroClass* owner, int macroIndex)
     : FORGMacroKeyInfo(macro), FMacroClass(owner), FMacroIndex(macroIndex) {
+    if (owner != nullptr) FClipboard = &owner->Clipboard();
     LoadSteps(macro);
 }
 
@@ -101,26 +102,21 @@ bool TuiActionsClass::MoveDownAction(int index) {
 
 bool TuiActionsClass::CopyAction(int index) {
     if (!IsValidIndex(index)) return false;
-    FSavedActionsList = FActionsList[static_cast<std::size_t>(index)];
-    FCutOperationFlag = false;
+    *FClipboard = {FActionsList[static_cast<std::size_t>(index)], false};
     return true;
 }
 
 bool TuiActionsClass::CutAction(int index) {
     if (!IsValidIndex(index)) return false;
-    FSavedActionsList = FActionsList[static_cast<std::size_t>(index)];
-    FCutOperationFlag = true;
+    *FClipboard = {FActionsList[static_cast<std::size_t>(index)], true};
     EraseStep(index);
     SaveBack();
     return true;
 }
 
 bool TuiActionsClass::PasteAction(int index) {
-    if (!FSavedActionsList || !InsertAction(*FSavedActionsList, index)) return false;
-    if (FCutOperationFlag) {
-        FSavedActionsList.reset();
-        FCutOperationFlag = false;
-    }
+    if (!FClipboard->step || !InsertAction(*FClipboard->step, index)) return false;
+    if (FClipboard->cut) *FClipboard = {};
     return true;
 }
 

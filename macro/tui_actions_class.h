@@ -10,12 +10,20 @@ namespace zor {
 
 class TuiMacroClass;
 
+// The step that COPY or CUT took, and whether it was cut.
+struct StepClipboard {
+    std::optional<TMACROKEY> step;
+    bool cut = false;
+};
+
 // The step editor of one macro. Every changing operation ends with SaveBack, which writes the
 // edited macro into its owning list. Invalid indexes are refused silently.
 class TuiActionsClass {
 public:
     // CtrlCreate: the first MacroListCount steps of `macro` (at most 128); `owner` may be null.
     TuiActionsClass(const TMACROKEYINFO& macro, TuiMacroClass* owner, int macroIndex);
+    TuiActionsClass(const TuiActionsClass&) = delete;
+    TuiActionsClass& operator=(const TuiActionsClass&) = delete;
 
     [[nodiscard]] TMACROKEYINFO GetMacroKeyInfo() const;
     void SetMacroKeyInfo(const TMACROKEYINFO& macro);
@@ -43,7 +51,7 @@ public:
     [[nodiscard]] bool IsEmpty() const { return FActionsList.empty(); }
     [[nodiscard]] std::int64_t TotalDelay() const;
     [[nodiscard]] const std::vector<TMACROKEY>& Actions() const { return FActionsList; }
-    [[nodiscard]] bool HasClipboard() const { return FSavedActionsList.has_value(); }
+    [[nodiscard]] bool HasClipboard() const { return FClipboard->step.has_value(); }
     [[nodiscard]] int MacroIndex() const { return FMacroIndex; }
 
     void SaveBack();
@@ -61,8 +69,9 @@ private:
     int FMaxActionsCount = kMaxMacroSteps;
     TuiMacroClass* FMacroClass = nullptr;
     int FMacroIndex = -1;
-    std::optional<TMACROKEY> FSavedActionsList;
-    bool FCutOperationFlag = false;
+    // The owner's clipboard, so that a rebuilt editor still pastes; its own without an owner.
+    StepClipboard FOwnClipboard;
+    StepClipboard* FClipboard = &FOwnClipboard;
 };
 
 }  // namespace zor

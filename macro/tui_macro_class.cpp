@@ -1,6 +1,7 @@
 #include "macro/tui_macro_class.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "macro/macro_steps.h"
@@ -58,14 +59,18 @@ void TuiMacroClass::ReNameMacro(std::u16string_view name, int index) {
     if (!IsValidIndex(index)) return;
     SetMacroName(FMacroKeyInfoList[static_cast<std::size_t>(index)], name);
     // The step editor keeps the record it saves back; give it the new name.
-    if (index == FMacroListIndex) MakeCurrent(index);
+    if (index == FMacroListIndex) RebuildCurrent(index);
 }
 
 void TuiMacroClass::DeleteMacro(int index) {
     if (!IsValidIndex(index)) return;
     FMacroKeyInfoList.erase(FMacroKeyInfoList.begin() + index);
     Renumber();
-    MakeCurrent(IsEmpty() ? -1 : std::min(FMacroListIndex, MacroListCount() - 1));
+    if (index > FMacroListIndex) {
+        RebuildCurrent(FMacroListIndex);
+    } else {
+        MakeCurrent(IsEmpty() ? -1 : std::min(FMacroListIndex, MacroListCount() - 1));
+    }
 }
 
 void TuiMacroClass::DeleteMacro(std::u16string_view name) {
@@ -76,7 +81,13 @@ void TuiMacroClass::SwapMacros(int a, int b, int index) {
     std::swap(FMacroKeyInfoList[static_cast<std::size_t>(a)],
               FMacroKeyInfoList[static_cast<std::size_t>(b)]);
     Renumber();
-    MakeCurrent(FMacroListIndex == a || FMacroListIndex == b ? index : FMacroListIndex);
+    if (FMacroListIndex != a && FMacroListIndex != b) {
+        RebuildCurrent(FMacroListIndex);
+    } else if (FMacroListIndex != index) {
+        RebuildCurrent(index);  // the neighbour moved past the current macro, which went to index
+    } else {
+        MakeCurrent(index);  // index now holds the other macro
+    }
 }
 
 void TuiMacroClass::MoveUpMacro(int index) {
@@ -96,13 +107,13 @@ void TuiMacroClass::SetMacroListIndex(int index) {
 void TuiMacroClass::SetMacroLoopValue(int index, std::uint16_t value) {
     if (!IsValidIndex(index)) return;
     FMacroKeyInfoList[static_cast<std::size_t>(index)].nLoopCount = value;
-    MakeCurrent(FMacroListIndex);
+    RebuildCurrent(FMacroListIndex);
 }
 
 void TuiMacroClass::SetMacroAutoDelay(int index, std::uint16_t value) {
     if (!IsValidIndex(index)) return;
     FMacroKeyInfoList[static_cast<std::size_t>(index)].nAutoAddDelay = value;
-    MakeCurrent(FMacroListIndex);
+    RebuildCurrent(FMacroListIndex);
 }
 
 void TuiMacroClass::InsertMacroAfter(const TMACROKEYINFO& info, int index) {
@@ -126,6 +137,14 @@ bool TuiMacroClass::StoreMacro(int index, const TMACROKEYINFO& macro) {
     return true;
 }
 
+bool TuiMacroClass::AdoptMacro(const TMACROKEYINFO& macro) {
+    if (IsFull()) return false;
+    FMacroKeyInfoList.push_back(macro);
+    Renumber();
+    if (FMacroListIndex < 0) MakeCurrent(0);
+    return true;
+}
+
 void TuiMacroClass::Renumber() {
     for (std::size_t i = 0; i < FMacroKeyInfoList.size(); ++i) {
         FMacroKeyInfoList[i].nMacroIndex = static_cast<std::uint16_t>(i);
@@ -139,6 +158,13 @@ void TuiMacroClass::MakeCurrent(int index) {
         FCurrentMacroAction = std::make_unique<TuiActionsClass>(
             FMacroKeyInfoList[static_cast<std::size_t>(FMacroListIndex)], this, FMacroListIndex);
     }
+}
+
+void TuiMacroClass::RebuildCurrent(int index) {
+    const std::optional<int> selected =
+        FCurrentMacroAction ? std::optional(FCurrentMacroAction->ActionIndex()) : std::nullopt;
+    MakeCurrent(index);
+    if (FCurrentMacroAction && selected) FCurrentMacroAction->SetActionIndex(*selected);
 }
 
 }  // namespace zor

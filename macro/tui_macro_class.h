@@ -53,6 +53,11 @@ public:
 
     // Where the step editor writes its macro back; false for an index outside the list.
     bool StoreMacro(int index, const TMACROKEYINFO& macro);
+    // Appends a stored macro the list had no room for; the current macro stays current. False
+    // when the list is full.
+    bool AdoptMacro(const TMACROKEYINFO& macro);
+    // Shared by every step editor this list makes, so a rebuilt editor still pastes.
+    [[nodiscard]] StepClipboard& Clipboard() { return FClipboard; }
 
 private:
     [[nodiscard]] bool IsValidIndex(int index) const {
@@ -61,12 +66,15 @@ private:
     void Renumber();
     // Makes `index` current (or none) with a fresh step editor.
     void MakeCurrent(int index);
+    // A fresh step editor for the same macro, now at `index`, with the step selected as before.
+    void RebuildCurrent(int index);
     void SwapMacros(int a, int b, int index);
 
     std::vector<TMACROKEYINFO> FMacroKeyInfoList;
     int FMacroListIndex = -1;
     int FMaxMacroListCount = kMaxMacrosInList;
     std::unique_ptr<TuiActionsClass> FCurrentMacroAction;
+    StepClipboard FClipboard;
 };
 
 }  // namespace zor

@@ -108,6 +108,7 @@ void TuiMacroSetClass::SwitchToMacroSet(int index) {
         FCurrentMacroSetIndex = -1;
         FCurrentMacrosetName.clear();
         FCurrentMacroKeyInfoList.clear();
+        FHeldBackMacros.clear();
         FCurrentMacroClass.SetMacroKeyInfoList(FCurrentMacroKeyInfoList);
         return;
     }
@@ -118,6 +119,8 @@ void TuiMacroSetClass::SwitchToMacroSet(int index) {
     const int count = std::min<int>(set.MacroArrayCount, kMacrosPerSet);
     FCurrentMacroKeyInfoList.assign(set.MacroArrays, set.MacroArrays + count);
     FCurrentMacroClass.SetMacroKeyInfoList(FCurrentMacroKeyInfoList);
+    FHeldBackMacros.assign(FCurrentMacroKeyInfoList.begin() + FCurrentMacroClass.MacroListCount(),
+                           FCurrentMacroKeyInfoList.end());
 }
 
 void TuiMacroSetClass::DeleteMacroSet(std::u16string_view name) {
@@ -184,8 +187,13 @@ bool TuiMacroSetClass::ReNameMacro(std::u16string_view oldName, std::u16string_v
 }
 
 void TuiMacroSetClass::SaveBackCurrentMacroClassDataToCurrentMacroList() {
-    const std::vector<TMACROKEYINFO>& macros = FCurrentMacroClass.MacroKeyInfoList();
-    FCurrentMacroKeyInfoList = macros;
+    while (!FHeldBackMacros.empty() && FCurrentMacroClass.AdoptMacro(FHeldBackMacros.front())) {
+        FHeldBackMacros.erase(FHeldBackMacros.begin());
+    }
+    FCurrentMacroKeyInfoList = FCurrentMacroClass.MacroKeyInfoList();
+    FCurrentMacroKeyInfoList.insert(FCurrentMacroKeyInfoList.end(), FHeldBackMacros.begin(),
+                                    FHeldBackMacros.end());
+    const std::vector<TMACROKEYINFO>& macros = FCurrentMacroKeyInfoList;
     FCurrentMacroChanged = true;
     if (!IsValidSetIndex(FCurrentMacroSetIndex)) return;
     TuiMacroListOfMacroSet& set = FMacroSetList[static_cast<std::size_t>(FCurrentMacroSetIndex)];

@@ -69,6 +69,9 @@ private:
     std::u16string FCurrentMacrosetName;
     std::vector<TMACROKEYINFO> FCurrentMacroKeyInfoList;
     TuiMacroClass FCurrentMacroClass;
+    // Stored macros of the current set beyond what the editing list holds; written back after it
+    // and moved into it once it has room.
+    std::vector<TMACROKEYINFO> FHeldBackMacros;
     bool FCurrentMacroChanged = false;
     bool FCurrentMacroSetChanged = false;
     std::string FBaseDirectory;

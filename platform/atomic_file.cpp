@@ -13,33 +13,13 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/unique_fd.h"
+
 namespace zor {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) noexcept : fd_(fd) {}
-    ~UniqueFd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-
-    [[nodiscard]] int Get() const noexcept { return fd_; }
-    [[nodiscard]] bool Valid() const noexcept { return fd_ >= 0; }
-
-    // Closing explicitly lets the caller see a late write error that close() may report.
-    [[nodiscard]] int Close() noexcept {
-        const int fd = std::exchange(fd_, -1);
-        return fd >= 0 ? ::close(fd) : 0;
-    }
-
-private:
-    int fd_;
-};
 
 // Removes the temporary file unless the write got as far as renaming it.
 class TempFileGuard {

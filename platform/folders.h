@@ -23,6 +23,20 @@ public:
     [[nodiscard]] std::filesystem::path SettingsBase() const override;
 };
 
+// The folders of another source as they were when this was made: for a thread that must not
+// read the environment while another thread may change it.
+class SnapshotUserFolders final : public IUserFolders {
+public:
+    explicit SnapshotUserFolders(const IUserFolders& from)
+        : documents_(from.Documents()), settingsBase_(from.SettingsBase()) {}
+    [[nodiscard]] std::filesystem::path Documents() const override { return documents_; }
+    [[nodiscard]] std::filesystem::path SettingsBase() const override { return settingsBase_; }
+
+private:
+    std::filesystem::path documents_;
+    std::filesystem::path settingsBase_;
+};
+
 // Throws std::runtime_error when HOME is unset or empty and the password entry has no home.
 [[nodiscard]] std::filesystem::path XdgConfigHome();
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QStringList>
 
 #include "platform/folders.h"
@@ -122,10 +123,40 @@ const TuiImageData* TImageDataBase::Lookup(const QString& AImageName, const QStr
         return &FIMGDB.back();
     }
     if (!QFileInfo(path).isFile()) return nullptr;
-    QImage image(path);
+    QImage image = ReadPictureFile(path);
     if (image.width() <= 0 || image.height() <= 0) return nullptr;
     FIMGDB.push_back({AImageName, path, std::move(image)});
     return &FIMGDB.back();
+}
+
+namespace {
+
+[[nodiscard]] QByteArray FormatByName(const QString& path) {
+    return QFileInfo(path).suffix().toLower().toLatin1();
+}
+
+}  // namespace
+
+QImage ReadPictureFile(const QString& path) {
+    QImageReader reader(path, FormatByName(path));
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    return image.isNull() ? QImage(path) : image;
+}
+
+std::vector<QImage> ReadPictureFrames(const QString& path) {
+    for (const bool byName : {true, false}) {
+        QImageReader reader(path, byName ? FormatByName(path) : QByteArray());
+        reader.setAutoDetectImageFormat(!byName);
+        std::vector<QImage> frames;
+        do {
+            QImage frame = reader.read();
+            if (frame.isNull()) break;
+            frames.push_back(std::move(frame));
+        } while (reader.jumpToNextImage());
+        if (!frames.empty()) return frames;
+    }
+    return {};
 }
 
 TImageDataBase& ImageDataBase() {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace zor {
@@ -35,6 +36,8 @@ public:
     [[nodiscard]] const QString& ImageDBPath() const { return FBasePath; }
     // The cache, in load order.
     [[nodiscard]] const std::vector<TuiImageData>& IMGDB() const { return FIMGDB; }
+    // Empties the cache into the result.
+    [[nodiscard]] std::vector<TuiImageData> TakeIMGDB() { return std::exchange(FIMGDB, {}); }
 
     // "EMPTY" clears the target. A cached name is used whatever the folders say; otherwise the
     // file is AImagePath + AImageName, or base folder [+ AImageSubPath + "/"] + AImageName.
@@ -71,5 +74,13 @@ private:
 // below the program folder, and kept until the program ends. The configuration program points
 // it at the current language's folder with SetImageBasePath.
 [[nodiscard]] TImageDataBase& ImageDataBase();
+
+// Reads a picture by the format its name says, else by its content. Letting Qt guess from the
+// start loads every image plugin and its libraries, which costs more than the decoding.
+[[nodiscard]] QImage ReadPictureFile(const QString& path);
+
+// Every picture of a file that holds several (an icon holds one per size); empty when it holds
+// none that can be read.
+[[nodiscard]] std::vector<QImage> ReadPictureFrames(const QString& path);
 
 }  // namespace zor

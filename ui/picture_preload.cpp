@@ -1,6 +1,5 @@
 #include "ui/picture_preload.h"
 
-#include <QImageReader>
 #include <map>
 #include <memory>
 #include <utility>
@@ -13,16 +12,32 @@ std::vector<QImage> IconFrames(const QString& file) {
     std::vector<QImage> frames;
     if (file.isEmpty()) return frames;
     try {
-        QImageReader reader(file);
-        do {
-            QImage frame = reader.read();
-            if (frame.isNull()) break;
-            frames.push_back(std::move(frame));
-        } while (reader.jumpToNextImage());
+        frames = ReadPictureFrames(file);
     } catch (...) {
         frames.clear();
     }
     return frames;
+}
+
+[[nodiscard]] bool FullyOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 255) return false;
+        }
+    }
+    return true;
+}
+
+// Into the format a pixmap keeps: a picture with an alpha channel that is opaque everywhere
+// would otherwise be copied and converted on the UI thread when it becomes a pixmap.
+void ToDrawingFormat(QImage& image) {
+    if (!image.hasAlphaChannel()) {
+        image.convertTo(QImage::Format_RGB32);
+        return;
+    }
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (FullyOpaque(image)) (void)image.reinterpretAsFormat(QImage::Format_RGB32);
 }
 
 std::vector<TuiImageData> Decode(const std::vector<PicturePreload::Request>& requests) {
@@ -37,11 +52,10 @@ std::vector<TuiImageData> Decode(const std::vector<PicturePreload::Request>& req
             folder->AssignIMAGE(ignored, request.name, request.subPath);
         }
         for (const auto& [name, folder] : folders) {
-            for (const TuiImageData& entry : folder->IMGDB()) {
-                QImage image = entry.Image.convertToFormat(entry.Image.hasAlphaChannel()
-                                                               ? QImage::Format_ARGB32_Premultiplied
-                                                               : QImage::Format_RGB32);
-                decoded.push_back({entry.ImageName, entry.ImagePath, std::move(image)});
+            // Taken out of the cache, each picture is converted where it lies.
+            for (TuiImageData& entry : folder->TakeIMGDB()) {
+                ToDrawingFormat(entry.Image);
+                decoded.push_back(std::move(entry));
             }
         }
     } catch (...) {
@@ -54,8 +68,8 @@ std::vector<TuiImageData> Decode(const std::vector<PicturePreload::Request>& req
 
 PicturePreload::PicturePreload(std::vector<Request> requests, QString iconFile)
     : worker_([this, requests = std::move(requests), iconFile = std::move(iconFile)] {
-          iconFrames_ = IconFrames(iconFile);
           decoded_ = Decode(requests);
+          iconFrames_ = IconFrames(iconFile);
       }) {}
 
 PicturePreload::~PicturePreload() {

@@ -19,7 +19,7 @@ public:
         QString name;
     };
 
-    // `iconFile`, when given, is read first: every picture it holds (an icon has several sizes).
+    // `iconFile`, when given, is read last: every picture it holds (an icon has several sizes).
     explicit PicturePreload(std::vector<Request> requests, QString iconFile = {});
     ~PicturePreload();
     PicturePreload(const PicturePreload&) = delete;

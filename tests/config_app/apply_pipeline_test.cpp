@@ -57,6 +57,55 @@ private:
     std::vector<std::vector<int>> calls_;
 };
 
+// Holds the worker in its first call until the pipeline is about to go, then notes every call
+// that comes after the pipeline is gone.
+class LingeringDesktop final : public ISystemMouseSettings {
+public:
+    void SetAcceleration(int, int, int) override {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return released_; });
+        Note();
+    }
+    void SetPointerSpeed(int) override {
+        const std::lock_guard lock(mutex_);
+        Note();
+    }
+    void SetWheelScrollLines(int) override {
+        const std::lock_guard lock(mutex_);
+        Note();
+    }
+    void SetDoubleClickTime(int) override {}
+
+    void Release() {
+        const std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    void PipelineGone() {
+        const std::lock_guard lock(mutex_);
+        gone_ = true;
+    }
+    // The calls made once the pipeline was gone, after all three came.
+    int LateCalls() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return calls_ == 3; });
+        return late_;
+    }
+
+private:
+    void Note() {
+        ++calls_;
+        if (gone_) ++late_;
+        changed_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool released_ = false;
+    bool gone_ = false;
+    int calls_ = 0;
+    int late_ = 0;
+};
+
 class RecordingMessenger final : public IPeerMessenger {
 public:
     struct Sent {
@@ -108,14 +157,10 @@ protected:
         OpenDefaultMacroSet(macroSets, *dm);
     }
 
-    // Every apply hands the desktop settings to a worker that must finish before the fixture goes.
-    ~ApplyTest() override { desktop.WaitForCalls(3 * applies_); }
-
     ApplyResult Apply(bool reportRateChanged = false) {
         return ApplyWith(clock, reportRateChanged);
     }
     ApplyResult ApplyWith(const IClock& applyClock, bool reportRateChanged = false) {
-        ++applies_;
         ApplyPipeline pipeline({*dm, macroSets, hid, pump, desktop, messenger, host, applyClock});
         return pipeline.ApplySettings(SystemMouseSettingsOf(dm->FCurrentProfileInfo),
                                       reportRateChanged);
@@ -154,7 +199,6 @@ protected:
     RecordingDesktop desktop;
     RecordingMessenger messenger;
     RecordingHost host;
-    std::size_t applies_ = 0;
 };
 
 TEST_F(ApplyTest, FirstApplyWritesTheCurrentProfileAndTellsTheMonitor) {
@@ -214,6 +258,19 @@ TEST_F(ApplyTest, WithoutAMouseEverythingIsSavedAndNothingSent) {
     std::memcpy(&stored, saved->data.data(), sizeof stored);
     EXPECT_EQ(stored.ConfigInfo.ReportRate, 1000);
     EXPECT_EQ(desktop.WaitForCalls(3).size(), 3U);  // the desktop settings still apply
+}
+
+TEST_F(ApplyTest, DesktopWorkerEndsBeforeThePipelineGoes) {
+    LingeringDesktop lingering;
+    {
+        ApplyPipeline pipeline({*dm, macroSets, hid, pump, lingering, messenger, host, clock});
+        EXPECT_EQ(
+            pipeline.ApplySettings(SystemMouseSettingsOf(dm->FCurrentProfileInfo), false).outcome,
+            ApplyResult::Outcome::Written);
+        lingering.Release();
+    }
+    lingering.PipelineGone();
+    EXPECT_EQ(lingering.LateCalls(), 0);
 }
 
 TEST_F(ApplyTest, OnlyMacrosSomeProfileUsesReachTheMouse) {

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTimer>
 #include <deque>
 #include <fstream>
@@ -163,6 +164,7 @@ protected:
             shell,  desktop,       choosers,
             clock,  programFolder, [this](QWidget*) { return std::make_unique<Forward>(dialogs); },
             {}};
+        services.buildHiddenPagesLater = buildHiddenPagesLater;
         services.openMacroManager = [this](QWidget* owner, TuiMacroSetClass& sets,
                                            std::u16string& name, bool& updated) {
             return macroManager ? macroManager(owner, sets, name, updated) : kModalCancel;
@@ -217,7 +219,8 @@ protected:
     RecordingDesktop desktop;
     ScriptedChoosers choosers;
     ScriptedDialogs dialogs;
-    MacroManagerOpener macroManager;  // the macro manager window; none: CANCEL
+    MacroManagerOpener macroManager;     // the macro manager window; none: CANCEL
+    bool buildHiddenPagesLater = false;  // as zorcfg starts
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TZORCFGMAIN> window;
 };

@@ -33,6 +33,40 @@ TEST_F(ConfigWindowTest, StartsOnGeneralWithTheCurrentProfileAndStartsTheMonitor
     EXPECT_EQ(messenger.activations, 1);
 }
 
+// zorcfg builds the DPI, LIGHT and INFO pages after its first frame: what the profile and the
+// monitor changed meanwhile is on them once they are there, whichever comes first.
+TEST_F(ConfigWindowTest, PagesBuiltAfterTheFirstFrameShowTheProfile) {
+    for (const bool byTab : {false, true}) {
+        SCOPED_TRACE(byTab ? "DPI tab chosen first" : "after the first frame");
+        buildHiddenPagesLater = true;
+        Open();
+        for (int i = 0; i < 5; ++i) Config().CPIState[i].Enabled = 1;
+        Config().CPIState[1].CPIX = 2400;
+        Config().CPIState[1].CPIY = 1200;
+        Config().LEDConfig.BRIGHT_LEVEL = 3;
+        Config().Sensorlift.SensorLift = 2;
+        window->SetData();
+        window->HandleMessage(MSG_DPI_LEVEL_CHANGED, 3, 0);
+        if (byTab) {
+            Click("BtnCPI");
+            EXPECT_EQ(window->CurrentTab(), 1);
+        } else {
+            window->show();
+        }
+        ASSERT_TRUE(WaitForWindow(
+            [this] { return window->findChild<QSlider*>(QStringLiteral("TrackCPI2X")); }));
+        EXPECT_EQ(Find<QSlider>("TrackCPI2X")->value(), 2400);
+        EXPECT_EQ(Find<QLabel>("TxtCPI2YNum")->text(), QStringLiteral("1200"));
+        EXPECT_TRUE(Find<QRadioButton>("DPIL4")->isChecked());
+        EXPECT_TRUE(Find<QRadioButton>("RadioLevelHigh")->isChecked());
+        EXPECT_EQ(Find<QSpinBox>("SpinBox1")->value(), 2);
+        EXPECT_FALSE(window->SettingsChanged());      // showing the profile is no edit
+        Find<QSlider>("TrackCPI2Y")->setValue(3200);  // and the controls work
+        EXPECT_EQ(Config().CPIState[1].CPIY, 3200);
+        window->hide();
+    }
+}
+
 TEST_F(ConfigWindowTest, LinkedDpiSliderMovesBothAxesAndSnapsToFifty) {
     Config().UseDiffentXY[1] = 1;
     window->SetData();

@@ -57,6 +57,24 @@ constexpr Step Delay(std::uint16_t ms) {
     return {kStepDelay, kStateRelease, ms};
 }
 
+constexpr Step kPressB{kStepKey, kStatePress, 0x42};
+constexpr Step kReleaseB{kStepKey, kStateRelease, 0x42};
+
+// Makes Macro1 current with the steps press B, 30 ms, release B.
+void LoadPressDelayReleaseB(TuiMacroSetClass& sets) {
+    TuiMacroClass& macros = sets.CurrentMacroClass();
+    macros.SetMacroListIndex(0);
+    TuiActionsClass& actions = *macros.CurrentMacroAction();
+    TMACROKEYINFO emptied = actions.GetMacroKeyInfo();
+    emptied.MacroListCount = 0;
+    actions.SetMacroKeyInfo(emptied);
+    for (const TMACROKEY& step : {MakeKeyStep(kStatePress, 0x42, 0), MakeDelayStep(30),
+                                  MakeKeyStep(kStateRelease, 0x42, 0)}) {
+        actions.InsertActionAfter(step, actions.MacroListCount());
+    }
+    sets.SaveBackCurrentMacroClassDataToCurrentMacroList();
+}
+
 using MacroManagerRecordTest = MacroManagerTest;
 
 TEST_F(MacroManagerRecordTest, RecordingShowsRowsLiveAndStoresTheSteps) {
@@ -143,14 +161,7 @@ TEST_F(MacroManagerRecordTest, RecordingShowsRowsLiveAndStoresTheSteps) {
 }
 
 TEST_F(MacroManagerRecordTest, StartAndStopWithoutKeysEmptiesTheMacroAndRecordAfterInserts) {
-    TuiMacroClass& macros = sets.CurrentMacroClass();
-    macros.SetMacroListIndex(0);
-    TuiActionsClass& actions = *macros.CurrentMacroAction();
-    for (const TMACROKEY& step : {MakeKeyStep(kStatePress, 0x42, 0), MakeDelayStep(30),
-                                  MakeKeyStep(kStateRelease, 0x42, 0)}) {
-        actions.InsertActionAfter(step, actions.MacroListCount());
-    }
-    sets.SaveBackCurrentMacroClassDataToCurrentMacroList();
+    LoadPressDelayReleaseB(sets);
     QStringList afterInsert;
     Open([&](TFrmMacro& window) {
         // RECORD AFTER the first step: A goes between B's press and the delay.
@@ -377,8 +388,6 @@ TEST_F(MacroManagerEditTest, MouseActionInsertsPressDelayAndReleaseBelowSixtySte
 }
 
 TEST_F(MacroManagerEditTest, EditToolsWorkOnTheSelectedStep) {
-    constexpr Step kPressB{kStepKey, kStatePress, 0x42};
-    constexpr Step kReleaseB{kStepKey, kStateRelease, 0x42};
     struct Case {
         const char* name;
         int row;
@@ -397,17 +406,7 @@ TEST_F(MacroManagerEditTest, EditToolsWorkOnTheSelectedStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TuiMacroClass& macros = sets.CurrentMacroClass();
-        macros.SetMacroListIndex(0);
-        TuiActionsClass& actions = *macros.CurrentMacroAction();
-        TMACROKEYINFO emptied = actions.GetMacroKeyInfo();
-        emptied.MacroListCount = 0;
-        actions.SetMacroKeyInfo(emptied);
-        for (const TMACROKEY& step : {MakeKeyStep(kStatePress, 0x42, 0), MakeDelayStep(30),
-                                      MakeKeyStep(kStateRelease, 0x42, 0)}) {
-            actions.InsertActionAfter(step, actions.MacroListCount());
-        }
-        sets.SaveBackCurrentMacroClassDataToCurrentMacroList();
+        LoadPressDelayReleaseB(sets);
         Open([&](TFrmMacro& window) {
             List(window, "ListBoxMacroKey")->setCurrentRow(c.row);
             for (const char* tool : c.tools) Click(window, tool);
@@ -417,6 +416,35 @@ TEST_F(MacroManagerEditTest, EditToolsWorkOnTheSelectedStep) {
         });
         EXPECT_EQ(StepsOf(Macro(u"Macro1")), c.stored);
     }
+}
+
+TEST_F(MacroManagerEditTest, ClipboardAndSelectedStepOutliveMacroListChanges) {
+    sets.CreateNewMacro(u"Spare");
+    LoadPressDelayReleaseB(sets);
+    macroName = u"Macro1";
+    Open([&](TFrmMacro& window) {
+        QListWidget* macroList = List(window, "ListBoxMacroList");
+        QListWidget* steps = List(window, "ListBoxMacroKey");
+        steps->setCurrentRow(1);
+        Click(window, "bsbtnCutAction");
+        macroList->setCurrentRow(2);
+        Click(window, "BSBTNDELETEMACRO");  // answered OK
+        EXPECT_EQ(Rows(window, "ListBoxMacroList"), (QStringList{"Macro1", "Macro2"}));
+        macroList->setCurrentRow(0);
+        steps->setCurrentRow(1);
+        Click(window, "BSBTNPasteaction");
+        EXPECT_EQ(Rows(window, "ListBoxMacroKey").size(), 3);
+
+        // The loop count rebuilds the step editor; the tools still act on the row shown selected.
+        steps->setCurrentRow(2);
+        SetChecked(window, "BtnMacroLoop", true);
+        Click(window, "bsbtnMoveUpAction");
+        Click(window, "BtnOK");
+    });
+    EXPECT_EQ(StepsOf(Macro(u"Macro1")), (std::vector<Step>{kPressB, kReleaseB, Delay(30)}));
+    const TMACROKEYINFO* stored = Macro(u"Macro1");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->nLoopCount, 1);
 }
 
 TEST_F(MacroManagerEditTest, DelayRowsAreEditedInPlace) {

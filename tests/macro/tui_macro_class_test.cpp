@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/macro/macro_test_util.h"
 
 namespace zor::test {
@@ -114,6 +116,58 @@ TEST(MacroList, ReplacingTheListGivesAFreshStepEditor) {
     ASSERT_EQ(list.MacroListCount(), 1);
     EXPECT_EQ(MacroName(list.MacroKeyInfoList()[0]), u"Other");
     EXPECT_EQ(list.MacroKeyInfoList()[0].MacroListCount, 0);
+}
+
+// Rebuilding the step editor of the same macro must not lose what the user was doing in it: a cut
+// step's only copy lives on the clipboard.
+TEST(MacroList, StepEditorRebuildsKeepClipboardAndSelection) {
+    struct Case {
+        const char* name;
+        std::function<void(TuiMacroClass&)> change;
+        int current;  // where the edited macro is afterwards
+    };
+    const Case cases[] = {
+        {"rename", [](TuiMacroClass& l) { l.ReNameMacro(u"Renamed", 1); }, 1},
+        {"delete a later macro", [](TuiMacroClass& l) { l.DeleteMacro(2); }, 1},
+        {"move the macro below above it", [](TuiMacroClass& l) { l.MoveUpMacro(2); }, 2},
+        {"move the macro above below it", [](TuiMacroClass& l) { l.MoveDownMacro(0); }, 0},
+        {"loop count", [](TuiMacroClass& l) { l.SetMacroLoopValue(1, 3); }, 1},
+        {"auto delay", [](TuiMacroClass& l) { l.SetMacroAutoDelay(1, 1); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TuiMacroClass list;
+        list.SetMacroKeyInfoList(std::vector<TMACROKEYINFO>{
+            MacroOf({"+A"}, u"First"), MacroOf({"+B", "d5", "-B", "d7"}, u"Edited"),
+            MacroOf({"+C"}, u"Third")});
+        list.SetMacroListIndex(1);
+        ASSERT_TRUE(list.CurrentMacroAction()->CutAction(1));
+        list.CurrentMacroAction()->SetActionIndex(2);
+
+        c.change(list);
+        ASSERT_EQ(list.MacroListIndex(), c.current);
+        TuiActionsClass* editor = list.CurrentMacroAction();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->ActionIndex(), 2);
+        EXPECT_TRUE(editor->PasteAction(1));
+        EXPECT_EQ(
+            Describe(MacroSteps(list.MacroKeyInfoList()[static_cast<std::size_t>(c.current)])),
+            (std::vector<std::string>{"+B", "d5", "-B", "d7"}));
+        EXPECT_FALSE(editor->HasClipboard());  // a cut pastes once
+    }
+}
+
+TEST(MacroList, ClipboardOutlivesTheMacroItCameFrom) {
+    TuiMacroClass list;
+    list.SetMacroKeyInfoList(
+        std::vector<TMACROKEYINFO>{MacroOf({"+A", "d9", "-A"}, u"One"), MacroOf({"+B"}, u"Two")});
+    ASSERT_TRUE(list.CurrentMacroAction()->CutAction(1));
+    list.DeleteMacro(0);  // a different macro becomes current: its own fresh selection
+    ASSERT_EQ(list.MacroListIndex(), 0);
+    EXPECT_EQ(list.CurrentMacroAction()->ActionIndex(), 0);
+    EXPECT_TRUE(list.CurrentMacroAction()->PasteAction(0));
+    EXPECT_EQ(Describe(MacroSteps(list.MacroKeyInfoList()[0])),
+              (std::vector<std::string>{"d9", "+B"}));
 }
 
 TEST(MacroList, LoopAutoDelayAndInsertingARecording) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -130,6 +131,66 @@ TEST_F(MacroSetDb, SetNamesAreCutToTheirField) {
     EXPECT_EQ(sets.CurrentMacroSetName(), longName.substr(0, 30));
     EXPECT_FALSE(sets.CreateNewMacroSet(longName));
     EXPECT_EQ(sets.MacroSetCount(), 1);
+}
+
+// The record has one slot more than the editing list holds; an edit must not drop what is in it.
+TEST_F(MacroSetDb, EditsKeepEveryMacroOfAFullSet) {
+    const auto nameOf = [](int i) {
+        return u"m" + std::u16string(1, static_cast<char16_t>(u'A' + i));
+    };
+    Names all;
+    for (int i = 0; i < kMacrosPerSet; ++i) all.push_back(nameOf(i));
+    struct Case {
+        const char* name;
+        std::function<void(TuiMacroSetClass&)> edit;
+        Names stored;
+        bool lastEditable;  // the 31st macro is in the editing list afterwards
+    };
+    Names renamed = all;
+    renamed[3] = u"Renamed";
+    Names deleted = all;
+    deleted.erase(deleted.begin() + 5);
+    const Case cases[] = {
+        {"step edit",
+         [](TuiMacroSetClass& s) {
+             s.CurrentMacroClass().CurrentMacroAction()->InsertActionAfter(Step("+Q"), 0);
+             s.SaveBackCurrentMacroClassDataToCurrentMacroList();
+         },
+         all, false},
+        {"rename", [](TuiMacroSetClass& s) { s.ReNameMacro(u"mD", u"Renamed"); }, renamed, false},
+        {"no room for a new one", [](TuiMacroSetClass& s) { s.CreateNewMacro(u"New"); }, all,
+         false},
+        {"delete makes room", [](TuiMacroSetClass& s) { s.DeleteMacro(u"mF"); }, deleted, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto db = std::make_unique<TuiMacroSetDb>();
+        db->MacroSetArrayCount = 1;
+        WriteWideText(db->MacroSetArrays[0].MacroSetName, kDefaultMacroSetName);
+        db->MacroSetArrays[0].MacroArrayCount = kMacrosPerSet;
+        for (int i = 0; i < kMacrosPerSet; ++i) {
+            db->MacroSetArrays[0].MacroArrays[i] =
+                MacroOf({"d" + std::to_string(i + 1)}, nameOf(i));
+            db->MacroSetArrays[0].MacroArrays[i].nMacroIndex = static_cast<std::uint16_t>(i);
+        }
+        WriteImage(*db);
+        {
+            TuiMacroSetClass sets;
+            OpenDefaultMacroSet(sets, DbFile());
+            ASSERT_EQ(sets.CurrentMacroClass().MacroListCount(), kMaxMacrosInList);
+            c.edit(sets);
+            EXPECT_EQ(sets.CurrentMacroClass().MacroExists(nameOf(kMacrosPerSet - 1)),
+                      c.lastEditable);
+            sets.SaveMacroSetDB();
+        }
+        TuiMacroSetClass reloaded;
+        reloaded.LoadMacrosetDB(DbFile());
+        EXPECT_EQ(reloaded.GetMacroListNamesByMacroSetIndex(0), c.stored);
+        const auto image = StoredImage();
+        const TuiMacroListOfMacroSet& set = image->MacroSetArrays[0];
+        const TMACROKEYINFO& last = set.MacroArrays[set.MacroArrayCount - 1];
+        EXPECT_EQ(Describe(MacroSteps(last)), std::vector<std::string>{"d31"});
+    }
 }
 
 TEST_F(MacroSetDb, HostileCountsStayInsideTheRecords) {

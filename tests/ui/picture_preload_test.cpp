@@ -18,7 +18,7 @@ namespace {
     return QFile::decodeName(QByteArray(path.c_str()));
 }
 
-void WritePng(const QString& path, Qt::GlobalColor color, int side = 4) {
+void WritePng(const QString& path, const QColor& color, int side = 4) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     QImage image(side, side, QImage::Format_ARGB32);
     image.fill(color);
@@ -84,13 +84,20 @@ protected:
 TEST_F(PicturePreloadTest, DecodedPicturesAreTakenInsteadOfTheFiles) {
     WritePng(english + "/buttons/Close-1.png", Qt::red);
     WritePng(chinese + "/background/back.png", Qt::blue);
+    WritePng(english + "/glass.png", QColor(0, 0, 0, 128));
     PicturePreload preload({{english, "BUTTONS", "close-1.png"},
                             {english, "", "missing.png"},
+                            {english, "", "glass.png"},
                             {chinese, "background", "back.png"}});
     std::vector<TuiImageData> decoded = preload.Take();
-    ASSERT_EQ(decoded.size(), 2U);
+    ASSERT_EQ(decoded.size(), 3U);
+    // Each in the format a pixmap keeps, so none is converted on the UI thread: a picture with
+    // an alpha channel that is opaque everywhere loses the channel.
     for (const TuiImageData& entry : decoded) {
-        EXPECT_EQ(entry.Image.format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(entry.Image.format(), entry.ImageName == "glass.png"
+                                            ? QImage::Format_ARGB32_Premultiplied
+                                            : QImage::Format_RGB32)
+            << entry.ImageName.toStdString();
     }
     EXPECT_TRUE(preload.Take().empty());
     // The files change after decoding: what is shown is what was decoded, not read again.
