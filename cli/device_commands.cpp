@@ -88,7 +88,7 @@ int RunApply(const std::vector<std::string>& args) {
             std::cerr << "zorctl: the mouse was not fully written ("
                       << (result.rangeError.empty() ? Describe(result.firstError)
                                                     : result.rangeError)
-                      << "); the next apply writes it again\n";
+                      << "); everything is saved: run the same apply again to write it\n";
             return 3;
         case ApplyResult::Outcome::Written:
             std::cout << "Applied: active profile PROFILE" << dm.FProfileIndex + 1 << '\n';

@@ -312,6 +312,34 @@ TEST_F(ApplyTest, FailedTransferIsReportedAndItsProfileStaysMarked) {
     EXPECT_EQ(Memory(kOffsetLedBlock, 3), (Bytes{0x00, 0x00, 0xFF}));  // PROFILE1 yellow
 }
 
+// Whatever transfer the mouse is pulled out at, the apply says so, and the next one with the mouse
+// back leaves the mouse as one clean apply does: what was not written stayed marked.
+TEST_F(ApplyTest, AMouseUnpluggedAtAnyTransferIsWrittenWholeByTheNextApply) {
+    AssignMacro(0, 5, 0);
+    AssignMacro(4, 6, 1);
+    const auto markAll = [this] {
+        for (int p = 0; p < kProfileCount; ++p) dm->SetProfileChanged(p, true);
+    };
+    markAll();
+    ASSERT_EQ(Apply().outcome, ApplyResult::Outcome::Written);
+    const int total = backend.transfers;
+    const Bytes clean = Memory(0, backend.firmware.Memory().size());
+    for (int at = 0; at < total; ++at) {
+        SCOPED_TRACE(at);
+        backend.firmware = sim::Firmware{};
+        backend.transfers = 0;
+        backend.unplugAt = at;
+        markAll();
+        EXPECT_NE(Apply().outcome, ApplyResult::Outcome::Written);
+        EXPECT_FALSE(backend.plugged);
+        backend.plugged = true;
+        backend.unplugAt = -1;
+        ASSERT_EQ(Apply().outcome, ApplyResult::Outcome::Written);
+        for (int p = 0; p < kProfileCount; ++p) EXPECT_FALSE(dm->IsProfileChanged(p)) << p;
+        EXPECT_TRUE(Memory(0, clean.size()) == clean);
+    }
+}
+
 TEST_F(ApplyTest, LimitEndsTheApplyButClosesTheSession) {
     dm->FCurrentProfileInfo.ConfigInfo.CPILevel = 300;
     const ApplyResult result = Apply();

@@ -11,13 +11,15 @@
 namespace zor::test {
 
 // The virtual mouse's firmware as an in-process backend: one vendor collection whose feature
-// reports go straight to the firmware. Scripted faults: fail one transfer, or unplug.
+// reports go straight to the firmware. Scripted faults: fail one transfer, or unplug (at once, or
+// when a transfer counted from 0 reaches unplugAt; that transfer fails).
 class FirmwareBackend final : public IHidBackend {
 public:
     sim::Firmware firmware;
     bool plugged = true;
     int transfers = 0;
     int failTransfer = -1;  // this 0-based transfer fails with failCode
+    int unplugAt = -1;
     std::uint32_t failCode = kErrorGenFailure;
 
     std::vector<HidInterfaceInfo> Enumerate() override {
@@ -39,7 +41,12 @@ public:
     }
 
 private:
-    std::uint32_t Fault() { return transfers++ == failTransfer ? failCode : kErrorSuccess; }
+    std::uint32_t Fault() {
+        const int transfer = transfers++;
+        if (transfer == unplugAt) plugged = false;
+        if (!plugged) return kErrorDeviceNotConnected;
+        return transfer == failTransfer ? failCode : kErrorSuccess;
+    }
 
     class Device final : public IHidDevice {
     public:
