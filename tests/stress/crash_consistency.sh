@@ -4,16 +4,18 @@
 #   - every stored file has the size it has after a clean run (nothing cut short or grown),
 #   - no file is missing that a clean run leaves, and no unexpected file stays (temporary files of
 #     an interrupted write are counted and reported, and must never be read),
-#   - zorctl starts normally and reads a state a clean run also leaves (`zorctl show`).
+#   - zorctl starts normally, and each part of what it reads (`zorctl show`: the header and each
+#     profile) is one a clean run also leaves: every record is the old or the new version.
 # The records carry the time they were saved, so their bytes differ from save to save; what the
-# program reads back from them is what is compared.
+# program reads back from them is what is compared. A kill between two records' writes leaves an
+# old one beside a new one, so the parts are compared one by one, not the whole.
 #
 # usage: tests/stress/crash_consistency.sh [bin folder] [kills]     (defaults: build/ci/bin 1000)
 set -u
 BIN=$(realpath "${1:-build/ci/bin}")
 KILLS=${2:-1000}
 WORK=$(mktemp -d)
-trap 'kill "$SIM" 2>/dev/null; rm -rf "$WORK"' EXIT
+trap 'kill "$SIM" 2>/dev/null; if [ "${failures:-1}" -eq 0 ]; then rm -rf "$WORK"; else echo "kept $WORK"; fi' EXIT
 
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/home/.config XDG_RUNTIME_DIR=$WORK/run
 export ZOR_HID_BACKEND=sim ZOR_SIM_SOCKET=$WORK/run/zorsim.sock
@@ -27,7 +29,16 @@ COMMANDS=("apply" "apply --all" "apply --restore-defaults" "select-profile 0" "s
 
 sizes() { (cd "$HOME" && find . -type f ! -name '*.tmp*' -printf '%s %p\n' | sort -k2); }
 temporaries() { find "$HOME" -type f -name '*.tmp*' | wc -l; }
-shown() { "$BIN/zorctl" show 2>&1; echo "exit $?"; }
+# "<md5> <part>" for each part of what zorctl show reads, and its exit code as a part of its own.
+parts() {
+    local out=$WORK/parts
+    rm -rf "$out" && mkdir -p "$out"
+    "$BIN/zorctl" show 2>&1 | awk -v d="$out" 'BEGIN { name = "HEAD" }
+        /^PROFILE[1-5]/ { name = $1 }
+        { line = $0; sub(/ \(current\)$/, "", line); print line > (d "/" name) }'
+    echo "exit ${PIPESTATUS[0]}" >"$out/EXIT"
+    (cd "$out" && md5sum -- *)
+}
 
 # What clean runs leave: the files with their sizes, and every state zorctl show reads.
 declare -A DURATION_MS
@@ -38,11 +49,10 @@ for round in 1 2; do
         "$BIN/zorctl" $command >/dev/null 2>&1
         DURATION_MS[$command]=$((($(date +%s%N) - start) / 1000000))
         sizes >"$WORK/sizes.clean"
-        shown >>"$WORK/shown.all"
-        shown >"$WORK/shown.$round.$(echo "$command" | tr ' ' '_')"
+        parts >>"$WORK/parts.clean"
     done
 done
-mapfile -t CLEAN_SHOWN < <(ls "$WORK"/shown.[12].*)
+sort -u -o "$WORK/parts.clean" "$WORK/parts.clean"
 
 failures=0
 max_temporaries=0
@@ -64,14 +74,11 @@ for i in $(seq "$KILLS"); do
         diff <(sizes) "$WORK/sizes.clean" | head -5
         failures=$((failures + 1))
     fi
-    now=$(shown)
-    match=0
-    for clean in "${CLEAN_SHOWN[@]}"; do
-        [ "$now" == "$(cat "$clean")" ] && match=1 && break
-    done
-    if [ $match -eq 0 ]; then
-        echo "kill $i ($command after ${delay} ms): zorctl show reads a state no clean run leaves:"
-        echo "$now" | head -5
+    unknown=$(parts | sort | comm -23 - "$WORK/parts.clean")
+    if [ -n "$unknown" ]; then
+        echo "kill $i ($command after ${delay} ms): zorctl reads what no clean run leaves in:"
+        echo "$unknown" | awk '{ print "  " $2 }'
+        cp -r "$WORK/parts" "$WORK/failed.$i"
         failures=$((failures + 1))
     fi
     t=$(temporaries)
