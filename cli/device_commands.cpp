@@ -71,8 +71,7 @@ int RunApply(const std::vector<std::string>& args) {
         for (int p = 0; p < kProfileCount; ++p) dm.SetProfileChanged(p, true);
     }
     CliPump pump;
-    // The worker that applies it may outlive this function.
-    static NullSystemMouseSettings desktop;
+    NullSystemMouseSettings desktop;  // outlives the pipeline, which ends its worker
     CliApplyHost host;
     ApplyPipeline pipeline(
         {dm, macroSets, d.hid, pump, desktop, d.messenger, host, d.session.clock});

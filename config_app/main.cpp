@@ -15,6 +15,7 @@
 #include "config_app/tzorcfgmain.h"
 #include "device/hid_backend_factory.h"
 #include "device/qt/arrival_sources.h"
+#include "platform/background_mouse_settings.h"
 #include "platform/folders.h"
 #include "platform/mouse_settings/system_mouse_settings.h"
 #include "platform/qt/qt_main_thread_invoker.h"
@@ -56,7 +57,11 @@ int main(int argc, char** argv) {
         // construction changes.
         std::shared_ptr<PicturePreload> skinPreload = skin::PreloadSkin(basics->programFolder);
         QtMainThreadInvoker mainThread;
-        const std::unique_ptr<ISystemMouseSettings> desktop = CreateSystemMouseSettings(mainThread);
+        // The desktop's settings open beside the window's construction; its first use waits.
+        BackgroundSystemMouseSettings desktop(
+            [&mainThread]() -> std::unique_ptr<ISystemMouseSettings> {
+                return CreateSystemMouseSettings(mainThread);
+            });
         const std::unique_ptr<ConfigStart> start = reading.get();
         ApplyProgramLook(basics->programFolder, ProgramBasics::Icon::SetByWindow);
         FileSettingsStore& store = basics->store;
@@ -76,7 +81,7 @@ int main(int argc, char** argv) {
                                 mainThread,
                                 messenger,
                                 shell,
-                                *desktop,
+                                desktop,
                                 choosers,
                                 basics->clock,
                                 programFolder,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -20,6 +21,8 @@ namespace zor {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::size_t kTemporarySuffixLength = 6;  // mkostemp's XXXXXX
 
 // Removes the temporary file unless the write got as far as renaming it.
 class TempFileGuard {
@@ -102,6 +105,28 @@ fs::path FinalTarget(const fs::path& path) {
     }
 }
 
+[[nodiscard]] std::string TemporaryPrefix(const fs::path& path) {
+    return "." + path.filename().string() + ".tmp-";
+}
+
+// A writer that was killed leaves its temporary file behind; one that old belongs to no writer
+// still running, and each would otherwise stay for good.
+void RemoveStaleTemporaries(const fs::path& folder, const fs::path& path) {
+    constexpr auto kStaleAge = std::chrono::minutes(10);
+    const std::string prefix = TemporaryPrefix(path);
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kTemporarySuffixLength || !name.starts_with(prefix)) {
+            continue;
+        }
+        std::error_code ignored;
+        const fs::file_time_type written = fs::last_write_time(it->path(), ignored);
+        if (!ignored && now - written > kStaleAge) fs::remove(it->path(), ignored);
+    }
+}
+
 }  // namespace
 
 void WriteFileAtomically(const fs::path& linkOrFile, std::span<const std::uint8_t> data,
@@ -121,7 +146,7 @@ void WriteFileAtomically(const fs::path& linkOrFile, std::span<const std::uint8_
         ThrowError(errno, "cannot inspect", path);
     }
 
-    std::string tempPath = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    std::string tempPath = (folder / (TemporaryPrefix(path) + "XXXXXX")).string();
     UniqueFd fd(::mkostemp(tempPath.data(), O_CLOEXEC));
     if (!fd.Valid()) ThrowError(errno, "cannot create a temporary file for", path);
     TempFileGuard guard(tempPath);
@@ -136,6 +161,7 @@ void WriteFileAtomically(const fs::path& linkOrFile, std::span<const std::uint8_
     if (::rename(tempPath.c_str(), path.c_str()) != 0) ThrowError(errno, "cannot replace", path);
     guard.Release();
     SyncFolder(folder);
+    RemoveStaleTemporaries(folder, path);
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const fs::path& path) {

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -167,6 +168,24 @@ TEST(WriteFileAtomically, WritesThroughSymbolicLinksToTheTarget) {
         EXPECT_EQ(ReadFileBytes(dir.Path() / "real" / "data"), (std::vector<std::uint8_t>{7, 8}));
         EXPECT_EQ(ListTree(dir.Path()), expectedTree);
     }
+}
+
+// A killed writer leaves its temporary file; the next write of that file removes the old ones
+// and leaves a temporary a writer may still be using, and every other file, alone.
+TEST(WriteFileAtomically, RemovesTemporariesLeftByKilledWriters) {
+    const TempDir dir;
+    const fs::path target = dir.Path() / "data";
+    const auto make = [&](const std::string& name, std::chrono::minutes age) {
+        WriteFileBytes(dir.Path() / name, {1});
+        fs::last_write_time(dir.Path() / name, fs::file_time_type::clock::now() - age);
+    };
+    make(".data.tmp-Ab12Cd", std::chrono::minutes(60));   // stale: removed
+    make(".data.tmp-Ef34Gh", std::chrono::minutes(1));    // a writer may still run
+    make(".other.tmp-Ij56Kl", std::chrono::minutes(60));  // another file's
+    make(".data.tmp-old", std::chrono::minutes(60));      // not one of ours
+    WriteFileAtomically(target, std::vector<std::uint8_t>{9});
+    EXPECT_EQ(ListTree(dir.Path()), (std::set<std::string>{"data", ".data.tmp-Ef34Gh",
+                                                           ".other.tmp-Ij56Kl", ".data.tmp-old"}));
 }
 
 TEST(ReadWholeFile, FileAboveTheLimitIsUnreadable) {

@@ -8,7 +8,9 @@
 #     profile) is one a clean run also leaves: every record is the old or the new version.
 # The records carry the time they were saved, so their bytes differ from save to save; what the
 # program reads back from them is what is compared. A kill between two records' writes leaves an
-# old one beside a new one, so the parts are compared one by one, not the whole.
+# old one beside a new one, so the parts are compared one by one, not the whole. Which profile
+# and which DPI level are current is left out: the apply takes the level from the mouse, which
+# keeps it from the commands before, so any level is a sound one.
 #
 # usage: tests/stress/crash_consistency.sh [bin folder] [kills]     (defaults: build/ci/bin 1000)
 set -u
@@ -35,7 +37,8 @@ parts() {
     rm -rf "$out" && mkdir -p "$out"
     "$BIN/zorctl" show 2>&1 | awk -v d="$out" 'BEGIN { name = "HEAD" }
         /^PROFILE[1-5]/ { name = $1 }
-        { line = $0; sub(/ \(current\)$/, "", line); print line > (d "/" name) }'
+        { line = $0; sub(/ \(current\)$/, "", line); sub(/  current$/, "", line)
+          print line > (d "/" name) }'
     echo "exit ${PIPESTATUS[0]}" >"$out/EXIT"
     (cd "$out" && md5sum -- *)
 }
