@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,17 +26,20 @@
 #include <thread>
 #include <vector>
 
+#include "bench/monitor_bench_support.h"
 #include "cli/session.h"
-#include "device/seqpacket.h"
-#include "device/sim_wire.h"
 #include "profile/function_table.h"
-#include "tests/support/child_process.h"
 #include "tests/support/pulse_server.h"
-#include "tests/support/temp_env.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using zor::bench::CpuSeconds;
+using zor::bench::CtlConnection;
+using zor::bench::SetupError;
+using zor::bench::VmRssKiB;
+using zor::bench::WaitUntilReaderOpen;
+using Child = zor::bench::LoggedChild;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -47,83 +49,17 @@ constexpr int kDefaultIdleSeconds = 30;
 constexpr int kDefaultPresses = 200;
 constexpr int kMicMuteButton = 8;
 constexpr char kMicMuteButtonReport[] = "report 0700010000000000";
-constexpr auto kSocketLimit = 5s;
-constexpr auto kReaderOpenLimit = 20s;
 // Lets the start-up work that follows the reader's opening finish before counting.
 constexpr auto kIdleSettle = 2s;
 constexpr auto kTrayStartWait = 2s;
 constexpr auto kPulseConnectLimit = 5s;
 constexpr auto kChangeLimit = 2s;
-constexpr auto kCtlReplyLimit = 10s;
 // Lets zormon finish each toggle before the next press.
 constexpr auto kPressGap = 20ms;
-constexpr auto kPollStep = 20ms;
-constexpr std::size_t kCtlReplyHeader = 5;
-constexpr std::size_t kLogTailLines = 20;
 constexpr double kKiBPerMiB = 1024.0;
-
-class SetupError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-// A child program with its standard output and error in a log file.
-class Child : public zor::test::ChildProcess {
-public:
-    Child(std::vector<std::string> args, const fs::path& log) : ChildProcess(args, log), log_(log) {
-        if (!Started()) throw SetupError("cannot start " + args[0]);
-    }
-
-    [[nodiscard]] std::string LogTail() const {
-        std::ifstream in(log_);
-        std::deque<std::string> lines;
-        for (std::string line; std::getline(in, line);) {
-            lines.push_back(line);
-            if (lines.size() > kLogTailLines) lines.pop_front();
-        }
-        std::string out;
-        for (const auto& line : lines) out += "  | " + line + "\n";
-        return out;
-    }
-
-private:
-    fs::path log_;
-};
-
-// zorsim's control channel over one connection kept open, so a press costs one round trip.
-class CtlConnection {
-public:
-    explicit CtlConnection(const std::string& socket) : fd_(zor::ConnectSeqPacket(socket)) {
-        if (!fd_.Valid()) throw SetupError("cannot reach zorsim at " + socket);
-    }
-    // The reply text; throws when the command is not delivered or fails.
-    std::string Send(std::string_view line) {
-        if (!zor::SendPacket(fd_.Get(), zor::simwire::CtlRequest(line))) {
-            throw SetupError("zorsim closed the control connection");
-        }
-        const auto reply = zor::ReceivePacket(fd_.Get(), kCtlReplyLimit);
-        if (!reply || reply->size() < kCtlReplyHeader || (*reply)[0] != zor::simwire::kCtlReply) {
-            throw SetupError("zorsim did not answer '" + std::string(line) + "'");
-        }
-        std::string text(reply->begin() + kCtlReplyHeader, reply->end());
-        if (zor::simwire::GetU32(*reply, 1) != 0) {
-            throw SetupError("zorsim refused '" + std::string(line) + "': " + text);
-        }
-        return text;
-    }
-
-private:
-    zor::UniqueFd fd_;
-};
-
-long JsonNumber(const std::string& json, const std::string& key) {
-    const auto at = json.find("\"" + key + "\":");
-    return at == std::string::npos ? -1
-                                   : std::strtol(json.c_str() + at + key.size() + 3, nullptr, 10);
 }
 
 // Context switches (voluntary and not) of each thread, by thread id, with the thread's name.
@@ -152,31 +88,6 @@ std::map<std::string, ThreadSwitches> SampleThreads(pid_t pid) {
         threads[task.path().filename().string()] = sample;
     }
     return threads;
-}
-
-// utime + stime in seconds.
-double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto close = stat.rfind(')');
-    if (close == std::string::npos) throw SetupError("cannot read /proc/PID/stat");
-    // After the command's closing parenthesis come fields 3, 4, ...; utime and stime are 14, 15.
-    constexpr int kFieldsBeforeUtime = 11;
-    std::istringstream fields(stat.substr(close + 1));
-    std::string skip;
-    for (int i = 0; i < kFieldsBeforeUtime; ++i) fields >> skip;
-    unsigned long long utime = 0;
-    unsigned long long stime = 0;
-    fields >> utime >> stime;
-    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
-long VmRssKiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-    throw SetupError("no VmRSS for process " + std::to_string(pid));
 }
 
 // Watches one PulseAudio source and stamps the moment each change of its mute state is announced.
@@ -411,21 +322,6 @@ struct Figures {
     double p99Ms = 0;
 };
 
-void WaitUntilReaderOpen(CtlConnection& ctl, Child& zormon, Clock::time_point start) {
-    while (Clock::now() - start < kReaderOpenLimit) {
-        if (!zormon.Alive()) {
-            throw SetupError("zormon exited before opening the mouse; its output:\n" +
-                             zormon.LogTail());
-        }
-        const std::string dump = ctl.Send("dump");
-        if (JsonNumber(dump, "input_readers") >= 1) return;
-        std::this_thread::sleep_for(kPollStep);
-    }
-    throw SetupError("zormon never opened the mouse's vendor collection (no input reader after " +
-                     std::to_string(std::chrono::seconds(kReaderOpenLimit).count()) +
-                     " s); its output:\n" + zormon.LogTail());
-}
-
 void MeasureIdle(Child& zormon, int seconds, Figures& figures) {
     const auto before = SampleThreads(zormon.Pid());
     const double cpuBefore = CpuSeconds(zormon.Pid());
@@ -511,32 +407,9 @@ void MeasureLatency(CtlConnection& ctl, Child& zormon, const std::string& pulseS
 }
 
 int Run(const Options& options, const fs::path& bin) {
-    for (const char* program : {"zorsim", "zormon", "zor_minimal_tray"}) {
-        if (!fs::exists(bin / program)) throw SetupError((bin / program).string() + " not built");
-    }
-    if (!zor::test::PrivatePulseServer::Installed()) {
-        throw SetupError(std::string("PulseAudio is not installed (") + zor::test::kPulseBinary +
-                         ")");
-    }
-    const zor::test::TempHome home;
-    const fs::path logs = home.Home();
-    const std::string socket = (home.RuntimeDir() / "zorsim.sock").string();
-    const zor::test::PrivatePulseServer pulse;
-    if (!pulse.Running()) throw SetupError("the private PulseAudio server did not start");
-    const zor::test::ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
-    const zor::test::ScopedEnv backend("ZOR_HID_BACKEND", "sim");
-    const zor::test::ScopedEnv simSocket("ZOR_SIM_SOCKET", socket);
-    const zor::test::ScopedEnv soundServer("PULSE_SERVER", pulse.Address());
-
-    Child sim({(bin / "zorsim").string(), "--socket", socket}, logs / "zorsim.log");
-    const auto simStart = Clock::now();
-    while (!zor::ConnectSeqPacket(socket).Valid()) {
-        if (Clock::now() - simStart > kSocketLimit || !sim.Alive()) {
-            throw SetupError("zorsim did not listen on " + socket + ":\n" + sim.LogTail());
-        }
-        std::this_thread::sleep_for(kPollStep);
-    }
-    CtlConnection ctl(socket);
+    zor::bench::MonitorRig rig(bin, {"zorsim", "zormon", "zor_minimal_tray"});
+    const fs::path logs = rig.Logs();
+    CtlConnection& ctl = rig.Ctl();
     AssignMicMuteButton();
 
     std::printf(
@@ -546,7 +419,7 @@ int Run(const Options& options, const fs::path& bin) {
     Figures figures;
     Child zormon({(bin / "zormon").string()}, logs / "zormon.log");
     const auto zormonStart = Clock::now();
-    WaitUntilReaderOpen(ctl, zormon, zormonStart);
+    WaitUntilReaderOpen(ctl, zormon);
     std::printf("idle: zormon's reader open %.2f s after its start\n",
                 std::chrono::duration<double>(Clock::now() - zormonStart).count());
     std::this_thread::sleep_for(kIdleSettle);
@@ -563,7 +436,7 @@ int Run(const Options& options, const fs::path& bin) {
                 figures.zormonRssKiB, figures.trayRssKiB,
                 static_cast<long long>(std::chrono::seconds(kTrayStartWait).count()));
 
-    MeasureLatency(ctl, zormon, pulse.Address(), options.presses, figures);
+    MeasureLatency(ctl, zormon, rig.PulseAddress(), options.presses, figures);
 
     const double ratio = figures.wakeupsPerSecond / kOldPollWakeupsPerSecond;
     std::printf("\nsummary\n");

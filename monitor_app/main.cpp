@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     QuitOnSignals({SIGTERM, SIGINT, SIGHUP});
 
     try {
-        ProgramBasics basics;
+        // The tray picture replaces the program's own, which is only decoded when that is missing.
+        ProgramBasics basics(ProgramBasics::Icon::SetByWindow);
         FileSettingsStore& store = basics.store;
         const IniFile& config = basics.config;
         const std::filesystem::path& programFolder = basics.programFolder;

@@ -9,12 +9,14 @@
 #include <QSystemTrayIcon>
 
 #include "monitor_app/monitor_form_language.h"
+#include "monitor_app/tray_picture.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/peer_channel.h"
 #include "platform/qt/qt_text.h"
 #include "profile/active_profile_id.h"
 #include "profile/shared_names.h"
 #include "ui/pictures.h"
+#include "ui/program_basics.h"
 #include "ui/shown_text.h"
 #include "ui/translation.h"
 
@@ -31,9 +33,8 @@ constexpr const char* kMonitorEnglishId = "US";
     return std::string(kConfigWindowClass);
 }
 
-// The tray's own picture when the icon file is missing: a plain disc in the accent colour.
-[[nodiscard]] QIcon ProgramIcon() {
-    if (!QApplication::windowIcon().isNull()) return QApplication::windowIcon();
+// Until FormCreate gives the tray its picture: a plain disc in the accent colour.
+[[nodiscard]] QIcon PlainDisc() {
     constexpr int kSize = 32;
     QPixmap pixmap(kSize, kSize);
     pixmap.fill(Qt::transparent);
@@ -43,6 +44,16 @@ constexpr const char* kMonitorEnglishId = "US";
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(pixmap.rect().adjusted(2, 2, -2, -2));
     return QIcon(pixmap);
+}
+
+// The program's own picture, decoded only when the tray picture is missing: it is large.
+[[nodiscard]] QIcon ProgramIcon(const std::filesystem::path& programFolder) {
+    if (!QApplication::windowIcon().isNull()) return QApplication::windowIcon();
+    std::error_code error;
+    if (std::filesystem::exists(PictureFile(programFolder, "icons/zor.png"), error)) {
+        return OwnIcon(programFolder);
+    }
+    return PlainDisc();
 }
 
 }  // namespace
@@ -99,11 +110,11 @@ TZORMONMAIN::~TZORMONMAIN() {
 }
 
 void TZORMONMAIN::FormCreate() {
-    const std::filesystem::path icon = PictureFile(s_.programFolder, "icons/logo.ico");
-    std::error_code error;
-    if (std::filesystem::exists(icon, error)) {
-        TrayIcon1->setIcon(QIcon(QString::fromStdString(icon.string())));
-    }
+    const QIcon picture = LoadTrayPicture(
+        QString::fromStdString(PictureFile(s_.programFolder, "icons/logo.ico").string()));
+    TrayIcon1->setIcon(picture.isNull() ? ProgramIcon(s_.programFolder) : picture);
+    // The same small pictures title the program's message boxes and windows.
+    QApplication::setWindowIcon(TrayIcon1->icon());
     ApplyLanguageAndCaptions();
     microphone_.InitEndpointVolume();
 }
@@ -132,7 +143,7 @@ void TZORMONMAIN::BuildTray() {
     connect(Exit1, &QAction::triggered, this,
             [this] { RunGuarded("exit", [this] { Exit1Click(); }); });
 
-    TrayIcon1 = std::make_unique<QSystemTrayIcon>(ProgramIcon());
+    TrayIcon1 = std::make_unique<QSystemTrayIcon>(PlainDisc());
     TrayIcon1->setContextMenu(MyPopupMenu.get());
     connect(TrayIcon1.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {

@@ -101,6 +101,7 @@ private:
     void FormCreate();
     void FormDestroy();
     void BuildAboutWindow();
+    void BuildAboutContents();
     void BuildTray();
     void PostDeviceKeyEvent(std::uintptr_t code);
     void HandleDeviceKeyEvent(std::uintptr_t code);

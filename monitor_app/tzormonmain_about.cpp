@@ -40,7 +40,15 @@ void TZORMONMAIN::BuildAboutWindow() {
     setFixedSize(kAboutWidth, kAboutHeight);
     setAttribute(Qt::WA_QuitOnClose, false);  // hiding or closing the About window ends nothing
     setWindowFlag(Qt::Tool, true);            // no taskbar button
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        move(screen->geometry().center() - rect().center());
+    }
+}
 
+// Filled on first show: its pictures and fonts would stay resident in a monitor that is rarely
+// asked for its About window.
+void TZORMONMAIN::BuildAboutContents() {
+    if (BtnOK != nullptr) return;
     auto* background = new QLabel(this);  // owned by the form
     background->setGeometry(0, 0, kAboutWidth, kAboutHeight);
     background->setPixmap(QPixmap(PicturePath(s_.programFolder, "background/about-back.png")));
@@ -89,17 +97,14 @@ void TZORMONMAIN::BuildAboutWindow() {
     SetTranslatedText(BtnOK, "text", QStringLiteral(ZOR_TEXT("OK")));
     connect(BtnOK, &QPushButton::clicked, this,
             [this] { RunGuarded("ok", [this] { BtnOKClick(); }); });
-
-    if (const QScreen* screen = QApplication::primaryScreen()) {
-        move(screen->geometry().center() - rect().center());
-    }
 }
 
 QString TZORMONMAIN::WebAddress() const {
-    return TextWeb->text();
+    return TextWeb != nullptr ? TextWeb->text() : QString::fromUtf8(kUpdateWebAddress);
 }
 
 void TZORMONMAIN::About1Click() {
+    BuildAboutContents();
     show();
     QApplication::processEvents();
     QThread::msleep(static_cast<unsigned long>(kAboutSettle.count()));

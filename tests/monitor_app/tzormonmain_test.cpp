@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "monitor_app/tray_picture.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/peer_channel.h"
 #include "platform/qt/qt_main_thread_invoker.h"
@@ -167,6 +168,11 @@ TEST_F(MonitorFormTest, LanguageChangedRetranslatesTheTrayTexts) {
         for (const QAction* action : form.PopupMenu().actions()) captions << action->text();
         EXPECT_EQ(captions, c.captions);
         EXPECT_EQ(QApplication::applicationDisplayName(), QString::fromUtf8(c.title));
+        // The About window is filled on its first show, in the language current then.
+        if (form.findChild<QPushButton*>(QStringLiteral("BtnOK")) == nullptr) {
+            form.About1Click();
+            form.BtnOKClick();
+        }
         const auto* ok = form.findChild<QPushButton*>(QStringLiteral("BtnOK"));
         ASSERT_NE(ok, nullptr);
         EXPECT_EQ(ok->text(), c.stored == 1 ? QStringLiteral("确定") : QStringLiteral("OK"));
@@ -296,6 +302,9 @@ TEST_F(MonitorFormTest, AboutWindowShowsHidesAndOpensTheUpdatePage) {
     ASSERT_TRUE(ApplyStyleSheet(services.programFolder));
     TZORMONMAIN form(services);
     EXPECT_EQ(form.size(), QSize(kAboutWidth, kAboutHeight));
+    // Its pictures are decoded when it is first shown, not kept from the start.
+    EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("BtnOK")), nullptr);
+    EXPECT_EQ(form.WebAddress(), kUpdateWebAddress);
     form.About1Click();
     EXPECT_TRUE(form.isVisible());
     // Kept as a test artefact to look at.
@@ -340,7 +349,9 @@ TEST_F(MonitorFormTest, MissingTrayPictureKeepsTheProgramIcon) {
         }
         TZORMONMAIN form(Services());
         EXPECT_FALSE(form.TrayIcon().icon().isNull());
-        EXPECT_EQ(form.TrayIcon().icon().availableSizes().size() > 1, withPicture);
+        const QList<QSize> sizes = form.TrayIcon().icon().availableSizes();
+        EXPECT_EQ(sizes.size() > 1, withPicture);
+        for (const QSize& size : sizes) EXPECT_LE(size.width(), kTrayPictureLargestSide);
     }
 }
 
