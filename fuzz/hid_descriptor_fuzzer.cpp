@@ -1,9 +1,11 @@
 // A report descriptor from a device, then an input report read against each of its collections.
 // Input: two bytes (little-endian) give the descriptor length, the descriptor follows and the
 // rest is the report; a length past the end makes all of it the descriptor.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "device/hid_report_descriptor.h"
 
@@ -37,8 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto collections = zor::ParseReportDescriptor(descriptor);
     if (!collections) return 0;
     for (const zor::HidTopCollection& collection : *collections) {
-        for (const zor::HidUsageAndPage& usage : zor::ButtonUsagesOn(collection, report)) {
+        const std::vector<zor::HidUsageAndPage> on = zor::ButtonUsagesOn(collection, report);
+        for (const zor::HidUsageAndPage& usage : on) {
             if (!Declared(collection, usage)) std::abort();
+        }
+        // A node carries the reports of every collection; another one's report turns nothing on.
+        if (!on.empty() && collection.usesReportIds &&
+            std::find(collection.inputReportIds.begin(), collection.inputReportIds.end(),
+                      report[0]) == collection.inputReportIds.end()) {
+            std::abort();
         }
     }
     return 0;
