@@ -35,12 +35,15 @@ int main(int argc, char** argv) {
     SingleInstanceLock lock(ToQString(kConfigWindowClass));
     if (const std::optional<int> end = TakeProgramLock(lock, "zorcfg")) return *end;
 
-    // The settings, the profiles and the macro database are read while Qt starts.
+    // The settings, the profiles, the macro database and the window's pictures are read while
+    // Qt starts.
     std::unique_ptr<ProgramData> basics;
     std::future<std::unique_ptr<ConfigStart>> reading;
+    std::shared_ptr<PicturePreload> skinPreload;
     try {
         basics = std::make_unique<ProgramData>();
         reading = BeginConfigStart(*basics);
+        skinPreload = skin::PreloadSkin(basics->programFolder);
     } catch (const std::exception& error) {
         std::cerr << "zorcfg: " << error.what() << '\n';
         return 1;
@@ -52,10 +55,6 @@ int main(int argc, char** argv) {
     QuitOnSignals({SIGTERM, SIGINT, SIGHUP});
 
     try {
-        // Decoding the window's pictures runs beside everything else the start does. Not before
-        // the application object: reading a picture consults Qt's plugin paths, which its
-        // construction changes.
-        std::shared_ptr<PicturePreload> skinPreload = skin::PreloadSkin(basics->programFolder);
         QtMainThreadInvoker mainThread;
         // The desktop's settings open beside the window's construction; its first use waits.
         BackgroundSystemMouseSettings desktop(

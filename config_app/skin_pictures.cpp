@@ -33,17 +33,23 @@ std::filesystem::path IconFile(const std::filesystem::path& programFolder) {
 
 std::unique_ptr<PicturePreload> PreloadSkin(const std::filesystem::path& programFolder) {
     const QString english = FolderName(EnglishImageFolder(programFolder));
-    std::vector<PicturePreload::Request> requests;
+    const QString background = QLatin1String(kBackgroundGroup);
+    std::vector<PicturePreload::Request> first;
     for (const ButtonSkin& skin :
          {kTabSkin, kProfileSkin, kAssignSkin, kToolSkin, kMinimiseSkin, kCloseSkin}) {
         for (int state = 1; state <= kButtonStates; ++state) {
-            requests.push_back({english, QLatin1String(skin.group), StatePicture(skin, state)});
+            first.push_back({english, QLatin1String(skin.group), StatePicture(skin, state)});
         }
     }
-    for (const char* picture : {kMainBackground, kFrontPicture, kSidePicture, kColourPicture}) {
-        requests.push_back({english, QLatin1String(kBackgroundGroup), QLatin1String(picture)});
+    for (const char* picture : {kMainBackground, kFrontPicture}) {
+        first.push_back({english, background, QLatin1String(picture)});
     }
-    return std::make_unique<PicturePreload>(std::move(requests),
+    // Not in the first frame: the side view and the LIGHT page.
+    std::vector<PicturePreload::Request> later;
+    for (const char* picture : {kSidePicture, kColourPicture}) {
+        later.push_back({english, background, QLatin1String(picture)});
+    }
+    return std::make_unique<PicturePreload>(std::move(first), std::move(later),
                                             FolderName(IconFile(programFolder)));
 }
 

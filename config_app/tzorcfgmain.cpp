@@ -186,22 +186,68 @@ void TZORCFGMAIN::FormCreate() {
     ShowFrontView(true);
 }
 
+QPixmap TZORCFGMAIN::SkinPicture(const QString& name, const char* group) {
+    QPixmap pixmap;
+    ImageDataBase().AssignIMAGE(pixmap, name, QString::fromLatin1(group));
+    return pixmap;
+}
+
+void TZORCFGMAIN::SkinButton(PictureButton* button, const skin::ButtonSkin& look) {
+    if (button == nullptr) return;
+    button->SetPictures(SkinPicture(skin::StatePicture(look, 1), look.group),
+                        SkinPicture(skin::StatePicture(look, 2), look.group),
+                        SkinPicture(skin::StatePicture(look, 3), look.group));
+}
+
 void TZORCFGMAIN::LoadSkin() {
-    std::error_code error;
-    std::vector<QImage> iconFrames;
     TImageDataBase& images = ImageDataBase();
-    const std::shared_ptr<PicturePreload> preload = s_.skinPreload
-                                                        ? std::exchange(s_.skinPreload, nullptr)
-                                                        : skin::PreloadSkin(s_.programFolder);
-    iconFrames = preload->TakeIconFrames();
-    images.Prime(preload->Take());
+    skinPreload_ = s_.skinPreload ? std::exchange(s_.skinPreload, nullptr)
+                                  : skin::PreloadSkin(s_.programFolder);
+    images.Prime(skinPreload_->Take());
     if (languagePreload_) {
         images.Prime(languagePreload_->Take());
         languagePreload_.reset();
     }
+    ShowIcon(skinPreload_->TakeIconFrames());
+    // Until the language's folder is chosen the pictures come from the English one.
+    images.SetImageBasePath(FolderName(skin::EnglishImageFolder(s_.programFolder)));
+    for (PictureButton* tab : tabButtons_) SkinButton(tab, skin::kTabSkin);
+    for (PictureButton* profile : profileButtons_) SkinButton(profile, skin::kProfileSkin);
+    SkinButton(BTNFrontView, skin::kProfileSkin);
+    SkinButton(BTNSIDEVIEW, skin::kProfileSkin);
+    for (PictureButton* control : buttonControls_) SkinButton(control, skin::kAssignSkin);
+    for (PictureButton* button :
+         {BtnOK, BtnCancel, BtnApply, BtnRestor, BtnRestoreall, BtnLoad, BtnSave}) {
+        SkinButton(button, skin::kToolSkin);
+    }
+    SkinButton(BTNMIN, skin::kMinimiseSkin);
+    SkinButton(BtnClose, skin::kCloseSkin);
+    frontPicture_->setPixmap(
+        SkinPicture(QLatin1String(skin::kFrontPicture), skin::kBackgroundGroup));
+    // The side view is first shown after the first frame; its picture may follow it.
+    if (!(constructing_ && s_.buildHiddenPagesLater)) FinishSkin();
+    update();
+}
+
+void TZORCFGMAIN::FinishSkin() {
+    if (!skinPreload_) return;
+    const std::shared_ptr<PicturePreload> preload = std::exchange(skinPreload_, nullptr);
+    TImageDataBase& images = ImageDataBase();
+    images.Prime(preload->TakeLater());
+    // From the English folder, as the rest of the skin, whatever language is chosen by now.
+    const QString english =
+        FolderName(skin::EnglishImageFolder(s_.programFolder) / skin::kBackgroundGroup) + u'/';
+    QPixmap side;
+    images.AssignIMAGE(side, QLatin1String(skin::kSidePicture), {}, english);
+    sidePicture_->setPixmap(side);
+    SkinLightPage();
+}
+
+void TZORCFGMAIN::ShowIcon(const std::vector<QImage>& frames) {
+    std::error_code error;
     QIcon icon;
-    if (!iconFrames.empty()) {
-        for (const QImage& frame : iconFrames) icon.addPixmap(QPixmap::fromImage(frame));
+    if (!frames.empty()) {
+        for (const QImage& frame : frames) icon.addPixmap(QPixmap::fromImage(frame));
     } else if (const std::filesystem::path file = skin::IconFile(s_.programFolder);
                std::filesystem::exists(file, error)) {
         icon = QIcon(QString::fromStdString(file.string()));
@@ -216,49 +262,13 @@ void TZORCFGMAIN::LoadSkin() {
     } else {
         pendingIcon_ = icon;
     }
-    // Until the language's folder is chosen the pictures come from the English one.
-    images.SetImageBasePath(FolderName(skin::EnglishImageFolder(s_.programFolder)));
-    const auto picture = [&images](const QString& name, const char* group) {
-        QPixmap pixmap;
-        images.AssignIMAGE(pixmap, name, QString::fromLatin1(group));
-        return pixmap;
-    };
-    const auto states = [&picture](PictureButton* button, const skin::ButtonSkin& look) {
-        if (button == nullptr) return;
-        button->SetPictures(picture(skin::StatePicture(look, 1), look.group),
-                            picture(skin::StatePicture(look, 2), look.group),
-                            picture(skin::StatePicture(look, 3), look.group));
-    };
-    for (PictureButton* tab : tabButtons_) states(tab, skin::kTabSkin);
-    for (PictureButton* profile : profileButtons_) states(profile, skin::kProfileSkin);
-    states(BTNFrontView, skin::kProfileSkin);
-    states(BTNSIDEVIEW, skin::kProfileSkin);
-    for (PictureButton* control : buttonControls_) states(control, skin::kAssignSkin);
-    for (PictureButton* button :
-         {BtnOK, BtnCancel, BtnApply, BtnRestor, BtnRestoreall, BtnLoad, BtnSave}) {
-        states(button, skin::kToolSkin);
-    }
-    states(BTNMIN, skin::kMinimiseSkin);
-    states(BtnClose, skin::kCloseSkin);
-    frontPicture_->setPixmap(picture(QLatin1String(skin::kFrontPicture), skin::kBackgroundGroup));
-    sidePicture_->setPixmap(picture(QLatin1String(skin::kSidePicture), skin::kBackgroundGroup));
-    SkinLightPage();
-    update();
 }
 
 void TZORCFGMAIN::SkinLightPage() {
     if (!hiddenPagesBuilt_) return;
-    TImageDataBase& images = ImageDataBase();
-    const skin::ButtonSkin& look = skin::kToolSkin;
-    const auto picture = [&images](const QString& name, const char* group) {
-        QPixmap pixmap;
-        images.AssignIMAGE(pixmap, name, QString::fromLatin1(group));
-        return pixmap;
-    };
-    ComboColorSelect->SetPictures(picture(skin::StatePicture(look, 1), look.group),
-                                  picture(skin::StatePicture(look, 2), look.group),
-                                  picture(skin::StatePicture(look, 3), look.group));
-    colourPicture_->setPixmap(picture(QLatin1String(skin::kColourPicture), skin::kBackgroundGroup));
+    SkinButton(ComboColorSelect, skin::kToolSkin);
+    colourPicture_->setPixmap(
+        SkinPicture(QLatin1String(skin::kColourPicture), skin::kBackgroundGroup));
 }
 
 void TZORCFGMAIN::BuildHiddenPages() {

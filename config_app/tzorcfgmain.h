@@ -54,6 +54,9 @@ class PeerChannel;
 class PictureButton;
 class ColorSwatch;
 class LedGlow;
+namespace skin {
+struct ButtonSkin;
+}
 
 inline constexpr int kMainWidth = 1000;
 inline constexpr int kMainHeight = 640;
@@ -227,6 +230,11 @@ private:
     void FormShow();
     void BringMonitorForward();
     void LoadSkin();
+    // The pictures the first frame does not show (the side view, the LIGHT page).
+    void FinishSkin();
+    void ShowIcon(const std::vector<QImage>& frames);
+    [[nodiscard]] static QPixmap SkinPicture(const QString& name, const char* group);
+    static void SkinButton(PictureButton* button, const skin::ButtonSkin& look);
     void ApplyLanguageResources();
     void RebuildMacroMenu();
     void CopyMirrorsFromProfile();
@@ -285,6 +293,8 @@ private:
     std::optional<QPoint> dragOrigin_;
     // The language's background, decoded while the widgets are built; gone once it is loaded.
     std::unique_ptr<PicturePreload> languagePreload_;
+    // The skin's pictures still being decoded, taken by FinishSkin.
+    std::shared_ptr<PicturePreload> skinPreload_;
     QPixmap background_;
     // The monitor is looked for once the window has been drawn, so its start does not delay that.
     bool monitorPending_ = false;

@@ -56,7 +56,7 @@ constexpr auto kDefaultLanguageFolder = "images/0409";
 
 TImageDataBase::TImageDataBase() : TImageDataBase(ProgramFolderName()) {}
 
-TImageDataBase::TImageDataBase(const QString& APath) {
+TImageDataBase::TImageDataBase(const QString& APath, PictureReader reader) : FReader(reader) {
     SetImageBasePath(APath);
 }
 
@@ -123,7 +123,7 @@ const TuiImageData* TImageDataBase::Lookup(const QString& AImageName, const QStr
         return &FIMGDB.back();
     }
     if (!QFileInfo(path).isFile()) return nullptr;
-    QImage image = ReadPictureFile(path);
+    QImage image = FReader(path);
     if (image.width() <= 0 || image.height() <= 0) return nullptr;
     FIMGDB.push_back({AImageName, path, std::move(image)});
     return &FIMGDB.back();

@@ -9,6 +9,10 @@
 
 namespace zor {
 
+// Reads a picture by the format its name says, else by its content. Letting Qt guess from the
+// start loads every image plugin and its libraries, which costs more than the decoding.
+[[nodiscard]] QImage ReadPictureFile(const QString& path);
+
 // One loaded picture of the image database.
 struct TuiImageData {
     QString ImageName;  // the file name requested: the cache key
@@ -26,8 +30,11 @@ class TImageDataBase {
 public:
     // Base folder: the program folder (throws std::filesystem::filesystem_error when it cannot
     // be resolved).
+    // Reads one picture file; a null image when it gives none.
+    using PictureReader = QImage (*)(const QString& path);
+
     TImageDataBase();
-    explicit TImageDataBase(const QString& APath);
+    explicit TImageDataBase(const QString& APath, PictureReader reader = &ReadPictureFile);
     TImageDataBase(const TImageDataBase&) = delete;
     TImageDataBase& operator=(const TImageDataBase&) = delete;
 
@@ -68,16 +75,13 @@ private:
     QString FBasePath;
     std::vector<TuiImageData> FIMGDB;
     QHash<QString, QImage> FPrimed;  // by the file's path
+    PictureReader FReader;
 };
 
 // The database of the whole process, created on first use with the base folder "images/0409"
 // below the program folder, and kept until the program ends. The configuration program points
 // it at the current language's folder with SetImageBasePath.
 [[nodiscard]] TImageDataBase& ImageDataBase();
-
-// Reads a picture by the format its name says, else by its content. Letting Qt guess from the
-// start loads every image plugin and its libraries, which costs more than the decoding.
-[[nodiscard]] QImage ReadPictureFile(const QString& path);
 
 // Every picture of a file that holds several (an icon holds one per size); empty when it holds
 // none that can be read.

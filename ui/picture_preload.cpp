@@ -4,41 +4,12 @@
 #include <memory>
 #include <utility>
 
+#include "ui/icon_file.h"
+#include "ui/png_picture.h"
+
 namespace zor {
 
 namespace {
-
-std::vector<QImage> IconFrames(const QString& file) {
-    std::vector<QImage> frames;
-    if (file.isEmpty()) return frames;
-    try {
-        frames = ReadPictureFrames(file);
-    } catch (...) {
-        frames.clear();
-    }
-    return frames;
-}
-
-[[nodiscard]] bool FullyOpaque(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (qAlpha(line[x]) != 255) return false;
-        }
-    }
-    return true;
-}
-
-// Into the format a pixmap keeps: a picture with an alpha channel that is opaque everywhere
-// would otherwise be copied and converted on the UI thread when it becomes a pixmap.
-void ToDrawingFormat(QImage& image) {
-    if (!image.hasAlphaChannel()) {
-        image.convertTo(QImage::Format_RGB32);
-        return;
-    }
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    if (FullyOpaque(image)) (void)image.reinterpretAsFormat(QImage::Format_RGB32);
-}
 
 std::vector<TuiImageData> Decode(const std::vector<PicturePreload::Request>& requests) {
     std::vector<TuiImageData> decoded;
@@ -47,16 +18,15 @@ std::vector<TuiImageData> Decode(const std::vector<PicturePreload::Request>& req
         std::map<QString, std::unique_ptr<TImageDataBase>> folders;
         for (const PicturePreload::Request& request : requests) {
             auto& folder = folders[request.folder];
-            if (!folder) folder = std::make_unique<TImageDataBase>(request.folder);
+            if (!folder) {
+                folder = std::make_unique<TImageDataBase>(
+                    request.folder, static_cast<TImageDataBase::PictureReader>(&ReadPngPicture));
+            }
             QImage ignored;
             folder->AssignIMAGE(ignored, request.name, request.subPath);
         }
         for (const auto& [name, folder] : folders) {
-            // Taken out of the cache, each picture is converted where it lies.
-            for (TuiImageData& entry : folder->TakeIMGDB()) {
-                ToDrawingFormat(entry.Image);
-                decoded.push_back(std::move(entry));
-            }
+            for (TuiImageData& entry : folder->TakeIMGDB()) decoded.push_back(std::move(entry));
         }
     } catch (...) {
         // What is missing is read again on the UI thread when it is needed.
@@ -66,23 +36,53 @@ std::vector<TuiImageData> Decode(const std::vector<PicturePreload::Request>& req
 
 }  // namespace
 
-PicturePreload::PicturePreload(std::vector<Request> requests, QString iconFile)
-    : worker_([this, requests = std::move(requests), iconFile = std::move(iconFile)] {
-          decoded_ = Decode(requests);
-          iconFrames_ = IconFrames(iconFile);
-      }) {}
+PicturePreload::PicturePreload(std::vector<Request> first, std::vector<Request> later,
+                               QString iconFile)
+    : worker_([this, first = std::move(first), later = std::move(later),
+               iconFile = std::move(iconFile)] { Run(first, later, iconFile); }) {}
 
 PicturePreload::~PicturePreload() {
     if (worker_.joinable()) worker_.join();
 }
 
+void PicturePreload::Run(const std::vector<Request>& first, const std::vector<Request>& later,
+                         const QString& iconFile) {
+    std::vector<TuiImageData> decoded = Decode(first);
+    std::vector<QImage> frames;
+    try {
+        if (!iconFile.isEmpty()) frames = ReadIconPngFrames(iconFile);
+    } catch (...) {
+        frames.clear();  // the window reads the icon itself
+    }
+    std::unique_lock lock(mutex_);
+    first_ = std::move(decoded);
+    iconFrames_ = std::move(frames);
+    firstDone_ = true;
+    changed_.notify_all();
+    lock.unlock();
+
+    decoded = Decode(later);
+    lock.lock();
+    later_ = std::move(decoded);
+    laterDone_ = true;
+    changed_.notify_all();
+}
+
 std::vector<TuiImageData> PicturePreload::Take() {
-    if (worker_.joinable()) worker_.join();
-    return std::exchange(decoded_, {});
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return firstDone_; });
+    return std::exchange(first_, {});
+}
+
+std::vector<TuiImageData> PicturePreload::TakeLater() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return laterDone_; });
+    return std::exchange(later_, {});
 }
 
 std::vector<QImage> PicturePreload::TakeIconFrames() {
-    if (worker_.joinable()) worker_.join();
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return firstDone_; });
     return std::exchange(iconFrames_, {});
 }
 

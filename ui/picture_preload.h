@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -11,6 +13,9 @@ namespace zor {
 // Decodes pictures on a worker thread, so they are ready when the window that shows them has
 // been built; hand them to TImageDataBase::Prime. A request is found as the image database finds
 // it: the folder, an optional subfolder (any case) and the file name.
+//
+// Pictures are read as PNG (and the icon's PNG frames) without Qt's image plugins, so the worker
+// may start before the application object exists.
 class PicturePreload {
 public:
     struct Request {
@@ -19,22 +24,33 @@ public:
         QString name;
     };
 
-    // `iconFile`, when given, is read last: every picture it holds (an icon has several sizes).
-    explicit PicturePreload(std::vector<Request> requests, QString iconFile = {});
+    // `first` and the icon file's frames (an icon has one per size) are decoded first, then
+    // `later`.
+    explicit PicturePreload(std::vector<Request> first, std::vector<Request> later = {},
+                            QString iconFile = {});
     ~PicturePreload();
     PicturePreload(const PicturePreload&) = delete;
     PicturePreload& operator=(const PicturePreload&) = delete;
 
-    // Waits for the worker. The pictures it could decode, each with the file it came from, in
-    // the format widgets draw without converting; empty on a second call.
+    // Each waits for its own part only. The pictures that could be decoded, each with the file
+    // it came from, in the format widgets draw without converting; empty on a second call.
     [[nodiscard]] std::vector<TuiImageData> Take();
-    // Waits for the worker. The icon file's pictures; empty when it gave none, or on a second call.
+    [[nodiscard]] std::vector<TuiImageData> TakeLater();
+    // The icon's frames; empty when it gave none, or on a second call.
     [[nodiscard]] std::vector<QImage> TakeIconFrames();
 
 private:
+    void Run(const std::vector<Request>& first, const std::vector<Request>& later,
+             const QString& iconFile);
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool firstDone_ = false;
+    bool laterDone_ = false;
+    std::vector<TuiImageData> first_;
+    std::vector<TuiImageData> later_;
     std::vector<QImage> iconFrames_;
-    std::vector<TuiImageData> decoded_;
-    std::thread worker_;
+    std::thread worker_;  // last: it starts once everything above exists
 };
 
 }  // namespace zor

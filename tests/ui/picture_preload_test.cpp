@@ -80,17 +80,24 @@ protected:
 };
 
 // The window's pictures are decoded on a worker; the database takes them instead of reading the
-// files, in either language's folder, and a picture nobody could read stays out.
+// files, in either language's folder, and a picture nobody could read stays out. The later ones
+// come apart from the first.
 TEST_F(PicturePreloadTest, DecodedPicturesAreTakenInsteadOfTheFiles) {
     WritePng(english + "/buttons/Close-1.png", Qt::red);
     WritePng(chinese + "/background/back.png", Qt::blue);
     WritePng(english + "/glass.png", QColor(0, 0, 0, 128));
+    WritePng(english + "/side.png", Qt::green);
     PicturePreload preload({{english, "BUTTONS", "close-1.png"},
                             {english, "", "missing.png"},
                             {english, "", "glass.png"},
-                            {chinese, "background", "back.png"}});
+                            {chinese, "background", "back.png"}},
+                           {{english, "", "side.png"}});
     std::vector<TuiImageData> decoded = preload.Take();
     ASSERT_EQ(decoded.size(), 3U);
+    const std::vector<TuiImageData> later = preload.TakeLater();
+    ASSERT_EQ(later.size(), 1U);
+    EXPECT_EQ(later[0].Image.pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_TRUE(preload.TakeLater().empty());
     // Each in the format a pixmap keeps, so none is converted on the UI thread: a picture with
     // an alpha channel that is opaque everywhere loses the channel.
     for (const TuiImageData& entry : decoded) {
@@ -109,6 +116,8 @@ TEST_F(PicturePreloadTest, DecodedPicturesAreTakenInsteadOfTheFiles) {
     QImage target;
     db.AssignIMAGE(target, "Close-1.png", "buttons");
     EXPECT_EQ(target.pixelColor(0, 0), QColor(Qt::red));
+    db.AssignIMAGE(target, "glass.png");
+    EXPECT_EQ(target.pixelColor(0, 0), QColor(0, 0, 0, 128));
     db.SetImageBasePath(chinese);
     db.AssignIMAGE(target, "back.png", "background");
     EXPECT_EQ(target.pixelColor(0, 0), QColor(Qt::blue));
@@ -124,14 +133,14 @@ TEST_F(PicturePreloadTest, IconFileGivesEveryPictureItHolds) {
     ASSERT_GT(file.write(IconFile({16, 32, 48})), 0);
     file.close();
 
-    PicturePreload preload({}, icon);
+    PicturePreload preload({}, {}, icon);
     const std::vector<QImage> frames = preload.TakeIconFrames();
     ASSERT_EQ(frames.size(), 3U);
     EXPECT_EQ(frames[0].size(), QSize(16, 16));
     EXPECT_EQ(frames[2].size(), QSize(48, 48));
     EXPECT_TRUE(preload.TakeIconFrames().empty());
 
-    PicturePreload missing({}, english + "/none.ico");
+    PicturePreload missing({}, {}, english + "/none.ico");
     EXPECT_TRUE(missing.TakeIconFrames().empty());
 }
 
