@@ -144,21 +144,6 @@ QImage ReadPictureFile(const QString& path) {
     return image.isNull() ? QImage(path) : image;
 }
 
-std::vector<QImage> ReadPictureFrames(const QString& path) {
-    for (const bool byName : {true, false}) {
-        QImageReader reader(path, byName ? FormatByName(path) : QByteArray());
-        reader.setAutoDetectImageFormat(!byName);
-        std::vector<QImage> frames;
-        do {
-            QImage frame = reader.read();
-            if (frame.isNull()) break;
-            frames.push_back(std::move(frame));
-        } while (reader.jumpToNextImage());
-        if (!frames.empty()) return frames;
-    }
-    return {};
-}
-
 TImageDataBase& ImageDataBase() {
     static TImageDataBase instance(ProgramFolderName() + kSeparator +
                                    QLatin1String(kDefaultLanguageFolder));

@@ -83,8 +83,4 @@ private:
 // it at the current language's folder with SetImageBasePath.
 [[nodiscard]] TImageDataBase& ImageDataBase();
 
-// Every picture of a file that holds several (an icon holds one per size); empty when it holds
-// none that can be read.
-[[nodiscard]] std::vector<QImage> ReadPictureFrames(const QString& path);
-
 }  // namespace zor
