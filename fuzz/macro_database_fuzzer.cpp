@@ -67,8 +67,8 @@ void WriteDatabase(const std::string& file, const std::uint8_t* data, std::size_
 }
 
 void FuzzDatabase(const std::uint8_t* data, std::size_t size) {
-    // Loading replaces everything a set list holds, so one reader serves every input; a fresh
-    // one per input would cost more than the input itself.
+    // Loading replaces everything a set list holds, so one reader serves every input and keeps
+    // its list's memory.
     static zor::TuiMacroSetClass reread;
     const std::string file = (zor::fuzz::ScratchDir() / "MacroSet.MSDB").string();
     WriteDatabase(file, data, size);

@@ -1,6 +1,7 @@
 #include "macro/tui_macro_set_class.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 
@@ -20,8 +21,11 @@ std::u16string_view StoredSetName(std::u16string_view name) {
     return name.substr(0, std::min<std::size_t>(name.find(u'\0'), kMacroSetNameChars));
 }
 
-std::span<const std::uint8_t> ImageBytes(const TuiMacroSetDb& db) {
-    return {reinterpret_cast<const std::uint8_t*>(&db), sizeof db};
+constexpr std::size_t kCountOffset = offsetof(TuiMacroSetDb, MacroSetArrayCount);
+constexpr std::size_t kSetsOffset = offsetof(TuiMacroSetDb, MacroSetArrays);
+
+std::size_t SetsBytes(int count) {
+    return static_cast<std::size_t>(count) * sizeof(TuiMacroListOfMacroSet);
 }
 
 }  // namespace
@@ -38,23 +42,33 @@ bool SameMacroSetName(std::u16string_view a, std::u16string_view b) {
                       [](char16_t x, char16_t y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-TuiMacroSetClass::TuiMacroSetClass() : FMacroSetDB(std::make_unique<TuiMacroSetDb>()) {}
+TuiMacroSetClass::TuiMacroSetClass() = default;
 
 void TuiMacroSetClass::LoadMacrosetDB(const std::string& file) {
     FBaseMacrosetDBFile = file;
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
-        const std::vector<std::uint8_t> bytes = ReadWholeFile(file);
+        std::vector<std::uint8_t> bytes = ReadWholeFile(file);
         // A short file is ignored; the next save replaces it with a full image.
         if (bytes.size() >= sizeof(TuiMacroSetDb)) {
-            std::memcpy(FMacroSetDB.get(), bytes.data(), sizeof(TuiMacroSetDb));
+            bytes.resize(sizeof(TuiMacroSetDb));
+            // Only a file far longer than the image is worth a copy to give memory back.
+            if (bytes.capacity() > 2 * bytes.size()) bytes.shrink_to_fit();
+            FImage = std::move(bytes);
         }
     } else {
-        *FMacroSetDB = TuiMacroSetDb{};
-        WriteFileAtomically(file, ImageBytes(*FMacroSetDB));
+        FImage.assign(sizeof(TuiMacroSetDb), 0);
+        WriteFileAtomically(file, FImage);
     }
-    const int count = std::min<int>(FMacroSetDB->MacroSetArrayCount, kMaxMacroSets);
-    FMacroSetList.assign(FMacroSetDB->MacroSetArrays, FMacroSetDB->MacroSetArrays + count);
+    std::uint16_t stored = 0;
+    if (!FImage.empty()) {
+        std::memcpy(&stored, FImage.data() + kCountOffset, sizeof stored);
+    }
+    const int count = std::min<int>(stored, kMaxMacroSets);
+    FMacroSetList.resize(static_cast<std::size_t>(count));
+    if (count > 0) {
+        std::memcpy(FMacroSetList.data(), FImage.data() + kSetsOffset, SetsBytes(count));
+    }
     for (TuiMacroListOfMacroSet& set : FMacroSetList) {
         set.MacroArrayCount = std::min<std::uint16_t>(set.MacroArrayCount, kMacrosPerSet);
     }
@@ -62,14 +76,18 @@ void TuiMacroSetClass::LoadMacrosetDB(const std::string& file) {
 }
 
 void TuiMacroSetClass::SaveBackMacroSetListToDB() {
+    if (FImage.empty()) FImage.assign(sizeof(TuiMacroSetDb), 0);
     const int count = std::min(MacroSetCount(), kMaxMacroSets);
-    FMacroSetDB->MacroSetArrayCount = static_cast<std::uint16_t>(count);
-    std::copy_n(FMacroSetList.begin(), count, FMacroSetDB->MacroSetArrays);
+    const auto stored = static_cast<std::uint16_t>(count);
+    std::memcpy(FImage.data() + kCountOffset, &stored, sizeof stored);
+    if (count > 0) {
+        std::memcpy(FImage.data() + kSetsOffset, FMacroSetList.data(), SetsBytes(count));
+    }
 }
 
 void TuiMacroSetClass::SaveMacroSetDB() {
     SaveBackMacroSetListToDB();
-    WriteFileAtomically(FBaseMacrosetDBFile, ImageBytes(*FMacroSetDB));
+    WriteFileAtomically(FBaseMacrosetDBFile, FImage);
 }
 
 int TuiMacroSetClass::IndexOfMacroSet(std::u16string_view name) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,7 +63,10 @@ private:
     }
 
     std::string FBaseMacrosetDBFile;
-    std::unique_ptr<TuiMacroSetDb> FMacroSetDB;
+    // The file image a save writes: the bytes last loaded, with the count and the sets written
+    // over them, so sets beyond the count keep what the file held. Empty stands for the all-zero
+    // image and is filled only when a save needs it.
+    std::vector<std::uint8_t> FImage;
     std::vector<TuiMacroListOfMacroSet> FMacroSetList;
     int FCurrentMacroSetIndex = -1;
     std::u16string FCurrentMacrosetName;

@@ -1,8 +1,9 @@
 #include "profile/tdm.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <stdexcept>
 
 #include "platform/ole_date.h"
@@ -13,6 +14,21 @@
 namespace zor {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// One field of a stored record, read as ReadRecord would show it (zero where the stream is
+// short) without copying the whole record.
+template <typename F>
+F RecordField(const TuiProfile::Stream& stream, std::size_t offset) {
+    F field{};
+    if (offset < stream.size()) {
+        std::memcpy(&field, stream.data() + offset, std::min(sizeof(F), stream.size() - offset));
+    }
+    return field;
+}
+
+}  // namespace
 
 TDM::TDM(const TDMServices& services)
     : uiProfileAllSettingInfo(services.store),
@@ -109,7 +125,7 @@ void TDM::LoadSlotAtStartup(std::int32_t slot) {
     ConfigureStore(store, ReadWideTextUtf8(item.FileName), sizeof(TMouseProfileInfo));
     const std::string filePath = ReadWideTextUtf8(item.FilePath);
     store.SetFilePath(filePath);
-    store.WriteRecord(*std::make_unique<TMouseProfileInfo>());
+    store.WriteZeros(sizeof(TMouseProfileInfo));
 
     if (item.UseFile == 0) {
         bool loaded = false;
@@ -361,17 +377,27 @@ bool TDM::IsProfileChanged(std::int32_t index) const {
 }
 
 std::vector<std::int32_t> TDM::GetAllProfilesMacroIndexList() const {
+    constexpr std::size_t kConfig = offsetof(TMouseProfileInfo, ConfigInfo);
+    constexpr std::size_t kButtons = kConfig + offsetof(TMOUSECONFIGINFO, ButtonFuncInfo);
+    constexpr std::size_t kMacroIndex =
+        offsetof(TBUTTONFUNCINFO, MacroKeyInfo) + offsetof(TMACROKEYINFO, nMacroIndex);
     std::vector<std::int32_t> indices;
-    auto info = std::make_unique<TMouseProfileInfo>();
     for (std::int32_t slot = 0; slot < kProfileCount; ++slot) {
-        ReadProfileInfo(*info, slot);
-        const TMOUSECONFIGINFO& c = info->ConfigInfo;
+        const TuiProfile::Stream& stream = Slot(slot).StreamData();
         // Stored counts are outside input: never scan past the entries a profile has.
-        const int count = std::clamp<std::int32_t>(c.ButtonCount, 0, kButtonEntryCount);
+        const int count =
+            std::clamp<std::int32_t>(RecordField<decltype(TMOUSECONFIGINFO::ButtonCount)>(
+                                         stream, kConfig + offsetof(TMOUSECONFIGINFO, ButtonCount)),
+                                     0, kButtonEntryCount);
         for (int b = 0; b < count; ++b) {
-            const TBUTTONFUNCINFO& entry = c.ButtonFuncInfo[b];
-            if (entry.FunctionCategory != kCatMacro) continue;
-            const std::int32_t macro = entry.MacroKeyInfo.nMacroIndex;
+            const std::size_t entry =
+                kButtons + static_cast<std::size_t>(b) * sizeof(TBUTTONFUNCINFO);
+            if (RecordField<decltype(TBUTTONFUNCINFO::FunctionCategory)>(
+                    stream, entry + offsetof(TBUTTONFUNCINFO, FunctionCategory)) != kCatMacro) {
+                continue;
+            }
+            const std::int32_t macro =
+                RecordField<decltype(TMACROKEYINFO::nMacroIndex)>(stream, entry + kMacroIndex);
             if (std::find(indices.begin(), indices.end(), macro) == indices.end()) {
                 indices.push_back(macro);
             }

@@ -149,6 +149,9 @@ private:
     [[nodiscard]] TuiProfile& Slot(std::int32_t index) const;
     [[nodiscard]] double Now() const;
 
+    // Where the profile restore handlers build their record: a fresh one per restore cost more
+    // than the restore. Every use overwrites it whole first.
+    mutable TMouseProfileInfo FRestoreScratch;
     ISettingsStore& store_;
     const IUserFolders& folders_;
     const IClock& clock_;

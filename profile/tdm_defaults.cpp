@@ -1,5 +1,6 @@
 // Factory-default handlers of the profile manager's stores and the restore operations.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -11,28 +12,30 @@ namespace zor {
 
 namespace {
 
-// Runs `fill` on the stream's image of a T. A stream shorter than the record (a short stored
-// value) is first grown with zeros so no handler writes past its memory.
+// Runs `fill` on the stream's image of a T, built in `record`, which the caller may reuse as
+// everything it held is replaced first. A stream shorter than the record (a short stored value)
+// is first grown with zeros so no handler writes past its memory.
 template <typename T, typename Fill>
-void FillStreamRecord(TuiProfile::Stream& stream, Fill fill) {
-    auto record = std::make_unique<T>();
-    if (!stream.empty())
-        std::memcpy(record.get(), stream.data(), std::min(stream.size(), sizeof(T)));
-    fill(*record);
+void FillStreamRecord(TuiProfile::Stream& stream, T& record, Fill fill) {
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&record);
+    const std::size_t kept = std::min(stream.size(), sizeof(T));
+    if (kept > 0) std::memcpy(bytes, stream.data(), kept);
+    std::memset(bytes + kept, 0, sizeof(T) - kept);
+    fill(record);
     if (stream.size() < sizeof(T)) stream.resize(sizeof(T));
-    std::memcpy(stream.data(), record.get(), sizeof(T));
+    std::memcpy(stream.data(), bytes, sizeof(T));
 }
 
 }  // namespace
 
 void TDM::RestoreGameProfile(TuiProfile::Stream& stream, int slot) const {
-    FillStreamRecord<TMouseProfileInfo>(
-        stream, [&](TMouseProfileInfo& info) { FillGameProfileDefaults(info, slot, Now()); });
+    FillStreamRecord(stream, FRestoreScratch,
+                     [&](TMouseProfileInfo& info) { FillGameProfileDefaults(info, slot, Now()); });
 }
 
 void TDM::uiProfileAllSettingInfoRestoreToDefault(TuiProfile::Stream& stream) const {
-    FillStreamRecord<TALLGAMESINFO>(stream,
-                                    [](TALLGAMESINFO& info) { FillAllSettingsDefaults(info); });
+    FillStreamRecord(stream, *std::make_unique_for_overwrite<TALLGAMESINFO>(),
+                     [](TALLGAMESINFO& info) { FillAllSettingsDefaults(info); });
 }
 
 void TDM::uiProfileSettingGroupRestoreToDefault(TuiProfile::Stream& stream) const {
@@ -41,9 +44,11 @@ void TDM::uiProfileSettingGroupRestoreToDefault(TuiProfile::Stream& stream) cons
         std::filesystem::create_directories(
             SlotMacroFolder(profileFolder, FOptionsFromConfigFile, n));
     }
-    FillStreamRecord<TProfileSettingGroup>(stream, [&](TProfileSettingGroup& group) {
-        FillProfileSettingGroupDefaults(group, FOptionsFromConfigFile, profileFolder);
-    });
+    FillStreamRecord(stream, *std::make_unique_for_overwrite<TProfileSettingGroup>(),
+                     [&](TProfileSettingGroup& group) {
+                         FillProfileSettingGroupDefaults(group, FOptionsFromConfigFile,
+                                                         profileFolder);
+                     });
 }
 
 void TDM::uiProfileGame1RestoreToDefault(TuiProfile::Stream& stream) const {
@@ -68,8 +73,8 @@ void TDM::uiProfileGame5RestoreToDefault(TuiProfile::Stream& stream) const {
 
 void TDM::uiProfileTestRestoreToDefault(TuiProfile::Stream& stream) const {
     if (stream.empty()) return;
-    FillStreamRecord<TMouseProfileInfo>(
-        stream, [&](TMouseProfileInfo& info) { FillTestProfileDefaults(info, Now()); });
+    FillStreamRecord(stream, FRestoreScratch,
+                     [&](TMouseProfileInfo& info) { FillTestProfileDefaults(info, Now()); });
 }
 
 void TDM::RestoreCurrentProfileInfoToDefault() {

@@ -65,6 +65,13 @@ std::size_t TuiProfile::Write(std::span<const std::uint8_t> buffer) {
     return buffer.size();
 }
 
+std::size_t TuiProfile::WriteZeros(std::size_t count) {
+    std::fill_n(FMemoryStream.begin(), std::min(count, FMemoryStream.size()), std::uint8_t{0});
+    if (FMemoryStream.size() < count) FMemoryStream.resize(count);
+    FSize = static_cast<std::int64_t>(FMemoryStream.size());
+    return count;
+}
+
 std::size_t TuiProfile::Read(std::span<std::uint8_t> buffer) const {
     const std::size_t n = std::min(buffer.size(), FMemoryStream.size());
     std::copy_n(FMemoryStream.begin(), n, buffer.begin());

@@ -53,12 +53,16 @@ public:
         static_assert(std::is_trivially_copyable_v<T>);
         return Write({reinterpret_cast<const std::uint8_t*>(&record), sizeof(T)});
     }
+    // Write of `count` zero bytes, without a zeroed buffer to copy from.
+    std::size_t WriteZeros(std::size_t count);
     // Zero-fills what a shorter stream lacks, so a reused record never keeps old bytes.
     template <typename T>
     std::size_t ReadRecord(T& record) const {
         static_assert(std::is_trivially_copyable_v<T>);
-        std::memset(static_cast<void*>(&record), 0, sizeof(T));
-        return Read({reinterpret_cast<std::uint8_t*>(&record), sizeof(T)});
+        auto* bytes = reinterpret_cast<std::uint8_t*>(&record);
+        const std::size_t n = Read({bytes, sizeof(T)});
+        std::memset(bytes + n, 0, sizeof(T) - n);
+        return n;
     }
 
     // Registry faults (a value of another type, an unwritable store) and file-system faults

@@ -193,6 +193,54 @@ TEST_F(MacroSetDb, EditsKeepEveryMacroOfAFullSet) {
     }
 }
 
+// A save writes the count and the sets over the image last read whole: slots past the count keep
+// the file's bytes, a short file read later leaves them, and without any whole image they are zero.
+TEST_F(MacroSetDb, SaveWritesOverTheImageLastReadWhole) {
+    const auto bytesOf = [](const TuiMacroSetDb& db) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(&db);
+        return std::vector<std::uint8_t>(p, p + sizeof db);
+    };
+    auto db = std::make_unique<TuiMacroSetDb>();
+    std::mt19937 rng(77);
+    auto* raw = reinterpret_cast<std::uint8_t*>(db.get());
+    for (std::size_t i = 0; i < sizeof *db; ++i) raw[i] = static_cast<std::uint8_t>(rng());
+    db->MacroSetArrayCount = 3;
+    for (int s = 0; s < 3; ++s) {
+        WriteWideText(db->MacroSetArrays[s].MacroSetName,
+                      std::u16string(1, static_cast<char16_t>(u'A' + s)));
+        db->MacroSetArrays[s].MacroArrayCount = static_cast<std::uint16_t>(s);
+    }
+    WriteImage(*db);
+    auto expected = std::make_unique<TuiMacroSetDb>(*db);
+    expected->MacroSetArrayCount = 2;
+    expected->MacroSetArrays[0] = db->MacroSetArrays[1];
+    expected->MacroSetArrays[1] = db->MacroSetArrays[2];
+
+    TuiMacroSetClass sets;
+    sets.LoadMacrosetDB(DbFile());
+    sets.DeleteMacroSet(u"A");
+    sets.SaveMacroSetDB();
+    EXPECT_EQ(ReadFileBytes(DbFile()), bytesOf(*expected));
+
+    const std::string shortFile = (dir.Path() / "short.MSDB").string();
+    WriteFileBytes(shortFile, std::vector<std::uint8_t>(100, 0x5A));
+    sets.LoadMacrosetDB(shortFile);
+    EXPECT_EQ(sets.GetMacroSetListNames(), (Names{u"B", u"C"}));
+    sets.SaveMacroSetDB();
+    EXPECT_EQ(ReadFileBytes(shortFile), bytesOf(*expected));
+
+    WriteFileBytes(shortFile, std::vector<std::uint8_t>(100, 0x5A));
+    TuiMacroSetClass fresh;
+    fresh.LoadMacrosetDB(shortFile);
+    EXPECT_EQ(fresh.MacroSetCount(), 0);
+    fresh.CreateNewMacroSet(u"N");
+    fresh.SaveMacroSetDB();
+    auto zero = std::make_unique<TuiMacroSetDb>();
+    zero->MacroSetArrayCount = 1;
+    WriteWideText(zero->MacroSetArrays[0].MacroSetName, u"N");
+    EXPECT_EQ(ReadFileBytes(shortFile), bytesOf(*zero));
+}
+
 TEST_F(MacroSetDb, HostileCountsStayInsideTheRecords) {
     auto db = std::make_unique<TuiMacroSetDb>();
     db->MacroSetArrayCount = 60000;

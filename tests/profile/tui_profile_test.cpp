@@ -45,6 +45,19 @@ TEST_F(TuiProfileTest, WriteOverwritesFromTheStartAndNeverShrinks) {
     EXPECT_EQ(profile.StreamData()[100], 0xAA);
 }
 
+TEST_F(TuiProfileTest, WriteZerosIsWriteOfAZeroBuffer) {
+    for (const std::size_t before : {0, 3, 5, 8}) {
+        SCOPED_TRACE(before);
+        TuiProfile written(store);
+        written.Write(Bytes(before, 0xAA));
+        profile.Write(Bytes(before, 0xAA));
+        EXPECT_EQ(profile.WriteZeros(5), written.Write(Bytes(5, 0)));
+        EXPECT_EQ(profile.StreamData(), written.StreamData());
+        EXPECT_EQ(profile.Size(), written.Size());
+        profile.SetSize(0);
+    }
+}
+
 TEST_F(TuiProfileTest, ReadFromShorterStreamLeavesTheTail) {
     profile.Write(Bytes{1, 2, 3});
     Bytes buffer(6, 9);
