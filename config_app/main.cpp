@@ -56,11 +56,13 @@ int main(int argc, char** argv) {
 
     try {
         QtMainThreadInvoker mainThread;
-        // The desktop's settings open beside the window's construction; its first use waits.
+        // The desktop's settings open on a worker once the window has been drawn (or at their
+        // first use, which waits for them), so they do not compete with the first frame.
         BackgroundSystemMouseSettings desktop(
             [&mainThread]() -> std::unique_ptr<ISystemMouseSettings> {
                 return CreateSystemMouseSettings(mainThread);
-            });
+            },
+            BackgroundSystemMouseSettings::Begin::OnStart);
         const std::unique_ptr<ConfigStart> start = reading.get();
         ApplyProgramLook(basics->programFolder, ProgramBasics::Icon::SetByWindow);
         FileSettingsStore& store = basics->store;
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
         services.skinPreload = std::move(skinPreload);
         services.macroSets = std::move(start->macroSets);
         services.buildHiddenPagesLater = true;
+        services.afterFirstFrame = [&desktop] { desktop.Start(); };
         TZORCFGMAIN window(services);
 
         window.show();

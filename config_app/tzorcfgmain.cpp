@@ -230,16 +230,17 @@ void TZORCFGMAIN::LoadSkin() {
 }
 
 void TZORCFGMAIN::FinishSkin() {
-    if (!skinPreload_) return;
-    const std::shared_ptr<PicturePreload> preload = std::exchange(skinPreload_, nullptr);
-    TImageDataBase& images = ImageDataBase();
-    images.Prime(preload->TakeLater());
-    // From the English folder, as the rest of the skin, whatever language is chosen by now.
-    const QString english =
-        FolderName(skin::EnglishImageFolder(s_.programFolder) / skin::kBackgroundGroup) + u'/';
-    QPixmap side;
-    images.AssignIMAGE(side, QLatin1String(skin::kSidePicture), {}, english);
-    sidePicture_->setPixmap(side);
+    if (skinPreload_) {
+        const std::shared_ptr<PicturePreload> preload = std::exchange(skinPreload_, nullptr);
+        TImageDataBase& images = ImageDataBase();
+        images.Prime(preload->TakeLater());
+        // From the English folder, as the rest of the skin, whatever language is chosen by now.
+        const QString english =
+            FolderName(skin::EnglishImageFolder(s_.programFolder) / skin::kBackgroundGroup) + u'/';
+        QPixmap side;
+        images.AssignIMAGE(side, QLatin1String(skin::kSidePicture), {}, english);
+        sidePicture_->setPixmap(side);
+    }
     SkinLightPage();
 }
 
@@ -278,7 +279,7 @@ void TZORCFGMAIN::BuildHiddenPages() {
     BuildLightPage(TabControlMain->widget(2));
     BuildInfoPage(TabControlMain->widget(3));
     if (constructing_) return;  // the window's own start fills them
-    SkinLightPage();
+    FinishSkin();
     TranslateDpiPage();
     const QScopedValueRollback quiet(refreshing_, true);
     SetCPICommand();
@@ -401,6 +402,7 @@ void TZORCFGMAIN::paintEvent(QPaintEvent*) {
         QMetaObject::invokeMethod(
             this,
             [this] {
+                if (s_.afterFirstFrame) RunGuarded("start", s_.afterFirstFrame);
                 RunGuarded("pages", [this] { BuildHiddenPages(); });
                 if (!pendingIcon_.isNull())
                     QApplication::setWindowIcon(std::exchange(pendingIcon_, {}));

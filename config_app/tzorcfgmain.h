@@ -110,6 +110,8 @@ struct ConfigServices {
     // The DPI, LIGHT and INFO pages are built after the first frame (or when their tab is
     // chosen first), so the program appears sooner. Off, they are built with the window.
     bool buildHiddenPagesLater = false;
+    // Run once the window has been drawn for the first time (the desktop's settings open then).
+    std::function<void()> afterFirstFrame{};
 };
 
 // The configuration program's main window: the frame with its tabs, profile buttons and

@@ -264,6 +264,7 @@ void TZORCFGMAIN::SelectTab(int tag) {
 }
 
 void TZORCFGMAIN::ShowFrontView(bool front) {
+    if (!front) FinishSkin();
     frontPicture_->setVisible(front);
     frontButtons_->setVisible(front);
     sidePicture_->setVisible(!front);

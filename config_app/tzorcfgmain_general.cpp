@@ -69,7 +69,9 @@ void TZORCFGMAIN::BuildGeneralPage(QWidget* page) {
     });
 
     frontPicture_ = new QLabel(page);
+    frontPicture_->setObjectName(QStringLiteral("ImageFront"));
     sidePicture_ = new QLabel(page);
+    sidePicture_->setObjectName(QStringLiteral("ImageSide"));
     for (QLabel* picture : {frontPicture_, sidePicture_}) {
         picture->setGeometry(kPictureLeft, kPictureTop, kPicture, kPicture);
         picture->setScaledContents(true);

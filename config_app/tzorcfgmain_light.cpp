@@ -38,6 +38,7 @@ void TZORCFGMAIN::BuildLightPage(QWidget* page) {
     colourGlow_->setGeometry(0, 10, kPictureSide + 20, kPictureSide + 20);
     colourGlow_->setAttribute(Qt::WA_TransparentForMouseEvents);
     colourPicture_ = new QLabel(page);
+    colourPicture_->setObjectName(QStringLiteral("ImageColour"));
     colourPicture_->setGeometry(10, 20, kPictureSide, kPictureSide);
     colourPicture_->setScaledContents(true);
     colourPicture_->setAttribute(Qt::WA_TransparentForMouseEvents);

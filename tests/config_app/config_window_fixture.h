@@ -165,6 +165,7 @@ protected:
             clock,  programFolder, [this](QWidget*) { return std::make_unique<Forward>(dialogs); },
             {}};
         services.buildHiddenPagesLater = buildHiddenPagesLater;
+        services.afterFirstFrame = [this] { ++afterFirstFrame; };
         services.openMacroManager = [this](QWidget* owner, TuiMacroSetClass& sets,
                                            std::u16string& name, bool& updated) {
             return macroManager ? macroManager(owner, sets, name, updated) : kModalCancel;
@@ -221,6 +222,7 @@ protected:
     ScriptedDialogs dialogs;
     MacroManagerOpener macroManager;     // the macro manager window; none: CANCEL
     bool buildHiddenPagesLater = false;  // as zorcfg starts
+    int afterFirstFrame = 0;             // times the window said it has been drawn
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TZORCFGMAIN> window;
 };

@@ -39,6 +39,7 @@ TEST_F(ConfigWindowTest, PagesBuiltAfterTheFirstFrameShowTheProfile) {
     for (const bool byTab : {false, true}) {
         SCOPED_TRACE(byTab ? "DPI tab chosen first" : "after the first frame");
         buildHiddenPagesLater = true;
+        afterFirstFrame = 0;
         Open();
         for (int i = 0; i < 5; ++i) Config().CPIState[i].Enabled = 1;
         Config().CPIState[1].CPIX = 2400;
@@ -47,6 +48,9 @@ TEST_F(ConfigWindowTest, PagesBuiltAfterTheFirstFrameShowTheProfile) {
         Config().Sensorlift.SensorLift = 2;
         window->SetData();
         window->HandleMessage(MSG_DPI_LEVEL_CHANGED, 3, 0);
+        // The side view's picture is not in the first frame.
+        EXPECT_TRUE(Find<QLabel>("ImageSide")->pixmap().isNull());
+        EXPECT_FALSE(Find<QLabel>("ImageFront")->pixmap().isNull());
         if (byTab) {
             Click("BtnCPI");
             EXPECT_EQ(window->CurrentTab(), 1);
@@ -60,6 +64,9 @@ TEST_F(ConfigWindowTest, PagesBuiltAfterTheFirstFrameShowTheProfile) {
         EXPECT_TRUE(Find<QRadioButton>("DPIL4")->isChecked());
         EXPECT_TRUE(Find<QRadioButton>("RadioLevelHigh")->isChecked());
         EXPECT_EQ(Find<QSpinBox>("SpinBox1")->value(), 2);
+        EXPECT_FALSE(Find<QLabel>("ImageSide")->pixmap().isNull());
+        EXPECT_FALSE(Find<QLabel>("ImageColour")->pixmap().isNull());
+        EXPECT_EQ(afterFirstFrame, byTab ? 0 : 1);
         EXPECT_FALSE(window->SettingsChanged());      // showing the profile is no edit
         Find<QSlider>("TrackCPI2Y")->setValue(3200);  // and the controls work
         EXPECT_EQ(Config().CPIState[1].CPIY, 3200);

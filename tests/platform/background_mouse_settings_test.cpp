@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -44,6 +45,31 @@ TEST(BackgroundSystemMouseSettings, MadeOnAWorkerAndThenEveryCallReachesIt) {
     EXPECT_NE(madeOn, std::this_thread::get_id());
     EXPECT_EQ(calls,
               (std::vector<std::string>{"click 400", "acceleration 6 10 1", "speed 7", "lines 3"}));
+}
+
+// Asked to wait, nothing is made until Start or the first call, and then once.
+TEST(BackgroundSystemMouseSettings, OnStartMakesOnlyWhenStartedOrCalled) {
+    using Begin = BackgroundSystemMouseSettings::Begin;
+    std::vector<std::string> calls;
+    std::atomic<int> made = 0;
+    const auto maker = [&]() -> std::unique_ptr<ISystemMouseSettings> {
+        ++made;
+        return std::make_unique<Recording>(calls);
+    };
+    {
+        // A worker once started is waited for at destruction, so it would have run by now.
+        const BackgroundSystemMouseSettings idle(maker, Begin::OnStart);
+    }
+    EXPECT_EQ(made, 0);
+    BackgroundSystemMouseSettings started(maker, Begin::OnStart);
+    started.Start();
+    started.Start();
+    started.SetPointerSpeed(7);
+    EXPECT_EQ(made, 1);
+    BackgroundSystemMouseSettings called(maker, Begin::OnStart);
+    called.SetWheelScrollLines(3);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"speed 7", "lines 3"}));
 }
 
 TEST(BackgroundSystemMouseSettings, AFailedOrMissingMakerIsToldOrIgnoredAtEachCall) {
