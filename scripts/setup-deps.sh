@@ -8,7 +8,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libx11-dev l
           libudev-dev libpulse-dev libasound2-dev libglib2.0-dev libpng-dev)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libgmock-dev xvfb xauth fonts-noto-cjk pulseaudio pulseaudio-utils
-             libxdamage-dev gsettings-desktop-schemas libatspi2.0-dev at-spi2-core dbus-daemon)
+             libxdamage-dev gsettings-desktop-schemas libatspi2.0-dev at-spi2-core dbus-daemon
+             desktop-file-utils appstream)
 fi
 
 missing=()

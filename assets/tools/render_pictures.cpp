@@ -1,5 +1,6 @@
 // Renders zor's SVG pictures into the PNG files and icons the windows load.
 // Usage: zor_render_pictures <svg folder> <language picture folder>
+//        zor_render_pictures --icon-theme <logo svg> <theme folder> <icon name>
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
@@ -96,6 +97,8 @@ constexpr const char* kAppIconFile = "icons/zor.png";
 constexpr const char* kAppIconSvgFile = "icons/zor.svg";
 constexpr int kAppIconSize = 256;
 constexpr std::array kIconSizes{16, 24, 32, 48, 256};
+// The sizes the desktop's hicolor theme gets beside its scalable picture.
+constexpr std::array kThemeSizes{16, 24, 32, 48, 64, 128, 256};
 
 // ICO container: 6-byte directory, 16-byte entries, then the PNG data of each entry.
 constexpr std::uint16_t kIcoTypeIcon = 1;
@@ -234,12 +237,35 @@ int Run(const QString& svgDir, const QString& outDir) {
     return 0;
 }
 
+// The application icon in an icon theme's layout: <size>x<size>/apps/<name>.png and
+// scalable/apps/<name>.svg.
+int RunIconTheme(const QString& logoPath, const QString& themeDir, const QString& name) {
+    QByteArray logo;
+    if (!ReadFile(logoPath, logo)) return Fail("cannot read the logo");
+    const QDir out(themeDir);
+    for (const int size : kThemeSizes) {
+        QImage image;
+        if (!Render(logo, size, size, image)) return Fail("bad logo");
+        const QString target = QString("%1x%1/apps/%2.png").arg(size).arg(name);
+        if (!WriteFile(out.filePath(target), PngOf(image))) return Fail("cannot write " + target);
+    }
+    if (!WriteFile(out.filePath("scalable/apps/" + name + ".svg"), logo))
+        return Fail("cannot write the scalable icon");
+    return 0;
+}
+
 }  // namespace
 }  // namespace zor
 
 int main(int argc, char** argv) {
+    if (argc == 5 && QByteArray(argv[1]) == "--icon-theme") {
+        return zor::RunIconTheme(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                 QString::fromLocal8Bit(argv[4]));
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: zor_render_pictures <svg folder> <picture folder>\n");
+        std::fprintf(stderr,
+                     "usage: zor_render_pictures <svg folder> <picture folder>\n"
+                     "       zor_render_pictures --icon-theme <logo svg> <theme folder> <name>\n");
         return 2;
     }
     return zor::Run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
