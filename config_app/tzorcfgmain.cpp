@@ -123,6 +123,10 @@ TZORCFGMAIN::TZORCFGMAIN(const ConfigServices& services)
     uiHIDEvent1 = std::make_unique<TuiHIDEvent>(
         s_.makeArrivalSource ? s_.makeArrivalSource() : nullptr, s_.hidEventOptions);
     uiHIDEvent1->SetOnDeviceArrival([this](TuiHIDEvent&) { BtnApply->setEnabled(true); });
+    // Held for later callers; none of its events is assigned.
+    uiSTDCommand1 = std::make_unique<TuiSTDCommand>(
+        s_.config, s_.hidBackend, nullptr, s_.makeArrivalSource ? s_.makeArrivalSource() : nullptr,
+        TuiSTDCommand::Options{.hidEventOptions = s_.hidEventOptions});
 
     FormCreate();
     constructing_ = false;

@@ -19,6 +19,7 @@
 #include "config_app/qt_message_pump.h"
 #include "device/hid_backend.h"
 #include "device/qt/tui_hid_event.h"
+#include "device/qt/tui_std_command.h"
 #include "device/tui_hid_data.h"
 #include "macro/tui_macro_set_class.h"
 #include "platform/clock.h"
@@ -268,6 +269,7 @@ private:
     std::unique_ptr<EventLoopTransfers> transfers_;
     QtMessagePump pump_;
     std::unique_ptr<TuiHIDEvent> uiHIDEvent1;
+    std::unique_ptr<TuiSTDCommand> uiSTDCommand1;
     std::unique_ptr<TuiLanguage> uiLanguage1;
     std::unique_ptr<TuiMacroSetClass> FMacroSetClass;
     std::unique_ptr<PeerChannel> channel_;

@@ -1,40 +1,21 @@
 #include "device/tui_hid_data.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <string_view>
 
+#include "device/hardware_id_list.h"
 #include "device/win_error.h"
 
 namespace zor {
 
 namespace {
 
-constexpr int kMaxIncludeEntries = 101;
 constexpr auto kStopGrace = std::chrono::milliseconds(20);
 // A read error that is neither a stop nor a vanished device may repeat; a reader that sees
 // nothing else this many times in a row gives up instead of spinning.
 constexpr int kMaxConsecutiveReadErrors = 16;
-
-bool SameIdIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lx = static_cast<unsigned char>(x);
-               const auto ly = static_cast<unsigned char>(y);
-               return std::tolower(lx) == std::tolower(ly);
-           });
-}
-
-bool Contains(const std::vector<std::string>& ids, std::string_view id) {
-    return std::any_of(ids.begin(), ids.end(),
-                       [&](const std::string& h) { return SameIdIgnoringCase(h, id); });
-}
-
-bool ContainsAny(const std::vector<std::string>& ids, const std::vector<std::string>& wanted) {
-    return std::any_of(wanted.begin(), wanted.end(),
-                       [&](const std::string& w) { return Contains(ids, w); });
-}
 
 bool IsWildcard(const std::string& id) {
     return id.empty() || id == "*";
@@ -64,13 +45,7 @@ struct TuiHIDData::Reader {
 };
 
 std::vector<std::string> ReadIncludeHidDeviceList(const IniFile& config) {
-    std::vector<std::string> list;
-    for (int i = 1; i <= kMaxIncludeEntries; ++i) {
-        std::string id = config.ReadString("IncludeHIDDeviceList", "id" + std::to_string(i), "");
-        if (id.empty()) break;
-        list.push_back(std::move(id));
-    }
-    return list;
+    return ReadHardwareIdList(config, "IncludeHIDDeviceList");
 }
 
 TuiHIDData::TuiHIDData(IHidBackend& backend, const IniFile& config, IMainThreadInvoker* mainThread)
@@ -103,12 +78,12 @@ bool TuiHIDData::MatchesDeviceFilter(const std::vector<std::string>& hardwareIds
         case FilterKind::Any:
             return true;
         case FilterKind::Transfer:
-            if (!IsWildcard(deviceId)) return Contains(hardwareIds, deviceId);
-            return FHidDeviceList.empty() || ContainsAny(hardwareIds, FHidDeviceList);
+            if (!IsWildcard(deviceId)) return HardwareIdListed(hardwareIds, deviceId);
+            return FHidDeviceList.empty() || AnyHardwareIdListed(hardwareIds, FHidDeviceList);
         case FilterKind::Read:
             if (FHidDeviceList.empty()) return true;
-            if (deviceId != "*") return Contains(hardwareIds, deviceId);
-            return ContainsAny(hardwareIds, FHidDeviceList);
+            if (deviceId != "*") return HardwareIdListed(hardwareIds, deviceId);
+            return AnyHardwareIdListed(hardwareIds, FHidDeviceList);
     }
     return false;
 }
