@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "cli/profile_summary.h"
 #include "cli/session.h"
 #include "macro/default_macro_set.h"
+#include "platform/info_options.h"
 
 namespace {
 
@@ -29,7 +31,8 @@ constexpr const char* kUsage =
     "                    profile button does\n"
     "  record-keys       print each key pressed on the X11 desktop (virtual key, extended\n"
     "                    bit, name) until Escape\n"
-    "  help              print this text\n";
+    "  help              print this text (also -h, --help)\n"
+    "  --version         print the version\n";
 
 // Only --json is understood; anything else is reported. Returns false on a bad option.
 bool ParseJsonFlag(const std::string& command, const std::vector<std::string>& args, bool& json) {
@@ -66,6 +69,10 @@ int Macros(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> end =
+            zor::AnswerInfoOption("zorctl", kUsage, argc, argv, std::cout)) {
+        return *end;
+    }
     // The peer channel to a running monitor needs an application object.
     QCoreApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);

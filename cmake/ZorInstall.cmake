@@ -9,6 +9,9 @@ set(ZOR_INSTALL_PROGRAM_DIR lib/zor)
 set(ZOR_APP_ID io.github.zor_mouse.zorcfg)
 set(ZOR_MONITOR_ID io.github.zor_mouse.zormon)
 set(ZOR_DESKTOP_DIR ${CMAKE_BINARY_DIR}/desktop)
+set(ZOR_MANUAL_DIR ${CMAKE_SOURCE_DIR}/assets/man)
+set(ZOR_MANUAL_PAGES ${ZOR_MANUAL_DIR}/zorcfg.1 ${ZOR_MANUAL_DIR}/zormon.1 ${ZOR_MANUAL_DIR}/zorctl.1
+                     ${ZOR_MANUAL_DIR}/zorsim.1)
 
 # Called after every program's target exists.
 function(zor_install_rules)
@@ -39,6 +42,7 @@ function(zor_install_rules)
   install(FILES ${ZOR_DESKTOP_DIR}/metainfo/${ZOR_APP_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(DIRECTORY ${ZOR_DESKTOP_DIR}/icons DESTINATION ${CMAKE_INSTALL_DATADIR})
+  install(FILES ${ZOR_MANUAL_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
   # The autostart entry and the udev rule live outside /usr when installing into /usr (as
   # GNUInstallDirs puts /usr's configuration into /etc, and Debian 12 keeps udev rules in /lib);

@@ -17,6 +17,7 @@
 #include "device/qt/arrival_sources.h"
 #include "platform/background_mouse_settings.h"
 #include "platform/folders.h"
+#include "platform/info_options.h"
 #include "platform/mouse_settings/system_mouse_settings.h"
 #include "platform/qt/qt_main_thread_invoker.h"
 #include "platform/qt/qt_peer_messenger.h"
@@ -29,8 +30,23 @@
 #include "ui/program_basics.h"
 #include "ui/shell.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zorcfg [--help | --version]\n"
+    "\n"
+    "Opens the mouse's configuration window; a second start leaves the first window alone.\n"
+    "  -h, --help   print this text\n"
+    "  --version    print the version\n"
+    "Qt's own options (-platform NAME, ...) are passed on to Qt.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace zor;
+    if (const std::optional<int> end = AnswerInfoOption("zorcfg", kUsage, argc, argv, std::cout)) {
+        return *end;
+    }
     // A second start ends at once and leaves the first window alone.
     SingleInstanceLock lock(ToQString(kConfigWindowClass));
     if (const std::optional<int> end = TakeProgramLock(lock, "zorcfg")) return *end;

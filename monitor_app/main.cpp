@@ -12,6 +12,7 @@
 #include "monitor_app/tzormonmain.h"
 #include "platform/audio/alsa_mixer.h"
 #include "platform/audio/pulse_backend.h"
+#include "platform/info_options.h"
 #include "platform/qt/qt_main_thread_invoker.h"
 #include "platform/qt/qt_peer_messenger.h"
 #include "platform/qt/qt_text.h"
@@ -22,8 +23,24 @@
 #include "ui/program_basics.h"
 #include "ui/shell.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zormon [--help | --version]\n"
+    "\n"
+    "Watches the mouse from the system tray: switches profiles, runs macros and shows what\n"
+    "the mouse reports. A second start in the same session ends at once.\n"
+    "  -h, --help   print this text\n"
+    "  --version    print the version\n"
+    "Qt's own options (-platform NAME, ...) are passed on to Qt.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace zor;
+    if (const std::optional<int> end = AnswerInfoOption("zormon", kUsage, argc, argv, std::cout)) {
+        return *end;
+    }
     // A second monitor in this session ends at once, silently.
     SingleInstanceLock lock(ToQString(kMonitorWindowClass));
     if (const std::optional<int> end = TakeProgramLock(lock, "zormon")) return *end;

@@ -5,11 +5,12 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libx11-dev libxtst-dev libxi-dev
-          libudev-dev libpulse-dev libasound2-dev libglib2.0-dev libpng-dev)
+          libudev-dev libpulse-dev libasound2-dev libglib2.0-dev libpng-dev
+          dpkg-dev file)
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libgmock-dev xvfb xauth fonts-noto-cjk pulseaudio pulseaudio-utils
              libxdamage-dev gsettings-desktop-schemas libatspi2.0-dev at-spi2-core dbus-daemon
-             desktop-file-utils appstream)
+             desktop-file-utils appstream groff-base)
 fi
 
 missing=()

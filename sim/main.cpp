@@ -15,6 +15,7 @@
 #include "device/hid_backend_factory.h"
 #include "device/sim_wire.h"
 #include "platform/folders.h"
+#include "platform/info_options.h"
 #include "platform/ini_file.h"
 #include "sim/sim_server.h"
 
@@ -24,7 +25,7 @@ constexpr const char* kUsage =
     "usage: zorsim [--socket PATH] [--state FILE] [--wire-log FILE]\n"
     "              [--usb-timing none|full-speed|high-speed] [--unplugged]\n"
     "       zorsim ctl [--socket PATH] COMMAND...\n"
-    "       zorsim --help\n"
+    "       zorsim --help | --version\n"
     "\n"
     "Runs the virtual mouse until SIGINT or SIGTERM.\n"
     "  --socket PATH     listen here (default $ZOR_SIM_SOCKET, else config.ini's [Transport]\n"
@@ -165,6 +166,11 @@ int RunServer(const zor::sim::ServerOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string help = std::string(kUsage) + '\n' + zor::sim::kCtlHelp;
+    if (const std::optional<int> end =
+            zor::AnswerInfoOption("zorsim", help, argc, argv, std::cout)) {
+        return *end;
+    }
     int exitCode = 0;
     const std::optional<Options> options = ParseArgs(argc, argv, exitCode);
     if (!options) return exitCode;

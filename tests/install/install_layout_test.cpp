@@ -5,7 +5,6 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/install/installed_sim.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/xvfb.h"
@@ -59,15 +59,6 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
         files[fs::relative(entry.path(), root).string()] = facts;
     }
     return files;
-}
-
-bool WaitFor(const fs::path& path) {
-    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    while (!fs::exists(path)) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
 }
 
 class InstallTree : public ::testing::Test {
@@ -168,44 +159,22 @@ protected:
     void SetUp() override {
         InstallTree::SetUp();
         if (HasFatalFailure()) return;
-        ::unsetenv("ZOR_HID_BACKEND");
-        ::unsetenv("ZOR_SIM_SOCKET");
         fs::create_directories(home_.RuntimeDir());
-        const std::vector<std::uint8_t> shipped = ReadFileBytes(Config());
-        std::string config(shipped.begin(), shipped.end());
-        for (const auto& [from, to] :
-             {std::pair<std::string, std::string>{"\nBackend=hidraw", "\nBackend=sim"},
-              {"\n;SimSocket=", "\nSimSocket=" + Socket().string()}}) {
-            const auto at = config.find(from);
-            ASSERT_NE(at, std::string::npos) << from;
-            config.replace(at, from.size(), to);
-        }
-        WriteFileBytes(Config(), {config.begin(), config.end()});
-        shipped_ = shipped;
+        const std::string error = sim_.Start();
+        ASSERT_EQ(error, "");
         before_ = Snapshot(Prefix());
-        sim_ = std::make_unique<ChildProcess>(
-            std::vector<std::string>{(ProgramFolder() / "zorsim").string()});
-        ASSERT_TRUE(WaitFor(Socket()))
-            << "zorsim did not listen where the installed config.ini says";
     }
 
     void TearDown() override {
-        if (sim_) {
-            EXPECT_EQ(sim_->Stop(), 0);
-        }
-        if (!shipped_.empty()) {
+        if (!before_.empty()) {
             EXPECT_EQ(Snapshot(Prefix()), before_) << "a program wrote below the prefix";
-            WriteFileBytes(Config(), shipped_);
+            EXPECT_EQ(sim_.Stop(), 0);
         }
     }
 
-    static fs::path Config() { return ProgramFolder() / "config.ini"; }
-    fs::path Socket() const { return home_.RuntimeDir() / "installed-sim.sock"; }
-
     const TempHome home_;
-    std::vector<std::uint8_t> shipped_;
+    InstalledSim sim_{ProgramFolder(), home_.RuntimeDir() / "installed-sim.sock"};
     std::map<std::string, std::string> before_;
-    std::unique_ptr<ChildProcess> sim_;
 };
 
 TEST_F(InstalledPrograms, ZorctlReachesTheMouse) {
