@@ -6,13 +6,19 @@
 #include <memory>
 #include <thread>
 
+#include "cli/exit_codes.h"
 #include "cli/session.h"
 #include "config_app/apply_pipeline.h"
+#include "device/device_encoders.h"
+#include "device/device_sequences.h"
 #include "device/hid_backend_factory.h"
 #include "device/tui_hid_data.h"
 #include "macro/default_macro_set.h"
+#include "platform/peer_messages.h"
 #include "platform/qt/qt_peer_messenger.h"
 #include "platform/system_mouse_settings.h"
+#include "profile/shared_names.h"
+#include "ui/access_denied_text.h"
 
 namespace zor {
 
@@ -41,8 +47,10 @@ std::string Describe(std::uint32_t code) {
 
 // The pieces every device command needs, in the order they must be torn down.
 struct DeviceSession {
+    explicit DeviceSession(const HidBackendMaker& makeBackend = CreateHidBackend)
+        : backend(makeBackend(session.config)) {}
     Session session;
-    std::unique_ptr<IHidBackend> backend = CreateHidBackend(session.config);
+    std::unique_ptr<IHidBackend> backend;
     TuiHIDData hid{*backend, session.config, nullptr};
     QtPeerMessenger messenger;
 };
@@ -62,14 +70,21 @@ int RunApply(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    DeviceSession d;
+    std::vector<int> changed;
+    if (all) {
+        for (int p = 0; p < kProfileCount; ++p) changed.push_back(p);
+    }
+    return ApplyProfiles(restore, changed);
+}
+
+int ApplyProfiles(bool restoreDefaults, const std::vector<int>& changed,
+                  const HidBackendMaker& makeBackend) {
+    DeviceSession d(makeBackend);
     TDM& dm = *d.session.dm;
     TuiMacroSetClass macroSets;
     OpenDefaultMacroSet(macroSets, dm);
-    if (restore) dm.RestoreAllProfileInfoToDefault();
-    if (all) {
-        for (int p = 0; p < kProfileCount; ++p) dm.SetProfileChanged(p, true);
-    }
+    if (restoreDefaults) dm.RestoreAllProfileInfoToDefault();
+    for (const int p : changed) dm.SetProfileChanged(p, true);
     CliPump pump;
     NullSystemMouseSettings desktop;  // outlives the pipeline, which ends its worker
     CliApplyHost host;
@@ -79,10 +94,8 @@ int RunApply(const std::vector<std::string>& args) {
         pipeline.ApplySettings(SystemMouseSettingsOf(dm.FCurrentProfileInfo), false);
     switch (result.outcome) {
         case ApplyResult::Outcome::NoMouse:
-            for (const std::string& path : d.hid.AccessDeniedDevices()) {
-                std::cerr << "zorctl: " << path << " is there but may not be opened by this user\n";
-            }
-            return 2;
+            // The host has told why.
+            return result.deniedPath.empty() ? kExitUsage : kExitAccessDenied;
         case ApplyResult::Outcome::PartlyWritten:
             std::cerr << "zorctl: the mouse was not fully written ("
                       << (result.rangeError.empty() ? Describe(result.firstError)
@@ -96,7 +109,32 @@ int RunApply(const std::vector<std::string>& args) {
     return 3;
 }
 
-int RunSelectProfile(const std::vector<std::string>& args) {
+int WriteDpiLevelNow(int profile) {
+    DeviceSession d;
+    auto info = std::make_unique<TMouseProfileInfo>();
+    if (!d.session.dm->ReadProfileInfo(*info, profile)) return 2;
+    auto probe = std::make_unique<THIDDataParam>();
+    probe->UsageAndPage = VENDOR_USAGE_AND_PAGE;
+    if (!d.hid.IsDeviceExist(*probe)) {
+        std::cerr << "zorctl: the DPI level is stored; no mouse to write it into\n";
+        return 2;
+    }
+    CliPump pump;
+    const PerformanceBlock block = EncodePerformanceBlock(*info);
+    const std::uint32_t result =
+        WritePerformanceSettings(d.hid, pump, block, profile, [&d, profile] {
+            d.messenger.SendPeerMessage(std::string(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1,
+                                        profile);
+        });
+    if (result != 0) {
+        std::cerr << "zorctl: the DPI level is stored, but the mouse was not reached ("
+                  << Describe(result) << ")\n";
+        return 3;
+    }
+    return 0;
+}
+
+int RunSelectProfile(const std::vector<std::string>& args, const HidBackendMaker& makeBackend) {
     int profile = -1;
     if (args.size() == 1 && args[0].size() == 1 && args[0][0] >= '0' && args[0][0] <= '4') {
         profile = args[0][0] - '0';
@@ -106,9 +144,14 @@ int RunSelectProfile(const std::vector<std::string>& args) {
             << "zorctl select-profile: give the profile index, 0 (PROFILE1) to 4 (PROFILE5)\n";
         return 2;
     }
-    DeviceSession d;
+    DeviceSession d(makeBackend);
     std::uint32_t result = 0;
     (void)SelectProfile(*d.session.dm, d.session.store, d.hid, d.messenger, profile, result);
+    if (const auto denied = d.hid.AccessDeniedDevices(); result != 0 && !denied.empty()) {
+        std::cerr << "zorctl: PROFILE" << profile + 1 << " is stored. "
+                  << AccessDeniedText(denied.front()) << '\n';
+        return kExitAccessDenied;
+    }
     if (result != 0) {
         std::cerr << "zorctl: PROFILE" << profile + 1
                   << " is stored, but the mouse was not reached (" << Describe(result) << ")\n";

@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/button_commands.h"
+#include "cli/completion_words.h"
 #include "cli/device_commands.h"
+#include "cli/macro_commands.h"
 #include "cli/macro_summary.h"
 #include "cli/profile_summary.h"
 #include "cli/session.h"
+#include "cli/settings_commands.h"
 #include "macro/default_macro_set.h"
 #include "platform/info_options.h"
 
@@ -29,10 +33,55 @@ constexpr const char* kUsage =
     "                    into the mouse; exit 2 without a mouse, 3 when not fully written\n"
     "  select-profile N  make profile index N (0 = PROFILE1 .. 4 = PROFILE5) active, as a\n"
     "                    profile button does\n"
+    "  set [--profile N] [--apply] SETTING VALUE...\n"
+    "                    change one setting of profile index N (0 = PROFILE1 .. 4 = PROFILE5,\n"
+    "                    as select-profile; default the current one), saved as the window\n"
+    "                    saves it; --apply then writes the mouse. LEVEL is 1..5 (DPI1..DPI5):\n"
+    "                      dpi LEVEL X [Y]   50..16400 in steps of 50 (Y defaults to X)\n"
+    "                      dpi-link LEVEL on|off     dpi-on LEVEL on|off\n"
+    "                      dpi-level LEVEL   the current level (written at once with --apply)\n"
+    "                      rate 125|250|500|1000\n"
+    "                      color RRGGBB|#RRGGBB|1..33 (a swatch of the LIGHT page)\n"
+    "                      brightness off|low|medium|high   breathing full|low|medium|high\n"
+    "                      pointer-speed 1..20   acceleration 0..3   wheel-lines 1..10\n"
+    "                      double-click 200..900 (ms)\n"
+    "                    (show --json prints every setting)\n"
+    "  export [--profile N] FILE\n"
+    "                    save the profile into FILE (.pfd added without an extension)\n"
+    "  import [--profile N] [--apply] FILE\n"
+    "                    load a profile file of this mouse into the profile\n"
+    "  button [--profile N] [--apply] BUTTON FUNCTION [DATA...]\n"
+    "                    give button BUTTON (1..18, as show numbers them) a function of the\n"
+    "                    window's button menu by its caption, in any case, '_' for a space\n"
+    "                    (CLICK, RIGHT CLICK, COPY, PLAY/PAUSE, DPI +, DISABLE, ...), with what\n"
+    "                    the item's dialog captures:\n"
+    "                      SINGLE KEY KEY           a key by its name (A, F5, PAGE UP, ...)\n"
+    "                      COMBO KEY COMBINATION    e.g. Ctrl+Shift+Z, Alt+F4, Win+D\n"
+    "                      FIRE KEY [TIMES [DELAY]] 1..255 each (the dialog's 2 and 60 ms first)\n"
+    "                      MACRO NAME               a macro of the current macro set\n"
+    "  macro [--apply] list [--json] | show NAME [--json] | create NAME\n"
+    "      | rename NAME NEW | delete NAME | add-delay NAME MS | add-key NAME KEY\n"
+    "      | add-mouse NAME left|right|middle | loop NAME 0..255\n"
+    "      | auto-delay NAME on|off | record NAME\n"
+    "                    the macro manager's edits of the current macro set, saved as its OK\n"
+    "                    saves them (steps go at the end; a key or mouse click is a press and a\n"
+    "                    release, 10 ms apart with automatic delay on); buttons naming the macro\n"
+    "                    take it over, a deleted one leaves them DISABLE; record replaces the\n"
+    "                    steps by the keys pressed on the X11 desktop until Escape\n"
     "  record-keys       print each key pressed on the X11 desktop (virtual key, extended\n"
     "                    bit, name) until Escape\n"
     "  help              print this text (also -h, --help)\n"
-    "  --version         print the version\n";
+    "  --version         print the version\n"
+    "\n"
+    "set, export and import exit 10 for a value out of range, 11 for a colour that is none,\n"
+    "12 when the DPI rules refuse (the last level on stays on, an off level is not current),\n"
+    "13 for no profile file of this version, 14 without permission to save the file; with\n"
+    "--apply also as apply.\n"
+    "button exits 20 for a function, key or macro that is none, 21 when the only CLICK would\n"
+    "go (AT LEAST ONE \"CLICK\" FUNCTION TO BE RETAINED.), 22 for a sixth macro on the\n"
+    "buttons of a profile; macro exits 20 for no such macro or key, 23 when the name is taken,\n"
+    "24 when the set or the macro is full (TOO MANY MACROS TO BE CREATE!).\n"
+    "apply and select-profile exit 4 when the mouse is there but this user may not open it.\n";
 
 // Only --json is understood; anything else is reported. Returns false on a bad option.
 bool ParseJsonFlag(const std::string& command, const std::vector<std::string>& args, bool& json) {
@@ -88,6 +137,12 @@ int main(int argc, char** argv) {
         if (command == "apply") return zor::RunApply(args);
         if (command == "select-profile") return zor::RunSelectProfile(args);
         if (command == "record-keys") return zor::RunRecordKeys(args);
+        if (command == "set") return zor::RunSet(args);
+        if (command == "export") return zor::RunExport(args);
+        if (command == "import") return zor::RunImport(args);
+        if (command == "button") return zor::RunButton(args);
+        if (command == "macro") return zor::RunMacro(args);
+        if (command == "complete") return zor::RunComplete(args);
     } catch (const std::exception& e) {
         std::cerr << "zorctl: " << e.what() << '\n';
         return 1;

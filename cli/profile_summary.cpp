@@ -96,10 +96,14 @@ ShowSummary SummarizeProfiles(const TDM& dm) {
         const std::int32_t currentLevel = CurrentCPIIndexOrFactory(*info, slot);
         for (int level = 0; level < kUsedCpiLevels; ++level) {
             const TCPISTATE& state = c.CPIState[level];
-            p.dpiLevels.push_back(
-                {state.CPIX, state.CPIY, state.Enabled != 0, level == currentLevel});
+            p.dpiLevels.push_back({state.CPIX, state.CPIY, state.Enabled != 0,
+                                   level == currentLevel, c.UseDiffentXY[level] == 1});
         }
         p.pollingRateHz = c.ReportRate;
+        p.pointerSpeed = c.PointerSpeed;
+        p.acceleration = c.PointerAcceleration;
+        p.wheelLines = c.VWheelSpeed;
+        p.doubleClickMs = c.DoubleClickSpeed;
         p.led = c.LEDConfig;
         for (int b = 0; b < kShownButtonCount; ++b) {
             p.buttons.push_back(DescribeButton(c.ButtonFuncInfo[b], b));
@@ -120,9 +124,12 @@ std::string FormatShowText(const ShowSummary& summary) {
         for (std::size_t i = 0; i < p.dpiLevels.size(); ++i) {
             const DpiLevelSummary& l = p.dpiLevels[i];
             out << "    " << i + 1 << ": X " << l.x << "  Y " << l.y << "  "
-                << (l.enabled ? "on" : "off") << (l.current ? "  current" : "") << '\n';
+                << (l.enabled ? "on" : "off") << (l.current ? "  current" : "")
+                << (l.linked ? "  linked" : "") << '\n';
         }
         out << "  Polling rate: " << p.pollingRateHz << " Hz\n";
+        out << "  Pointer: speed " << p.pointerSpeed << "  acceleration " << p.acceleration
+            << "  wheel lines " << p.wheelLines << "  double-click " << p.doubleClickMs << " ms\n";
         out << "  LED: colour " << int{p.led.R} << ", " << int{p.led.G} << ", " << int{p.led.B}
             << "  brightness " << int{p.led.BRIGHT_LEVEL} << "  breathing "
             << int{p.led.BREATH_SPEED} << '\n';
@@ -153,10 +160,15 @@ std::string FormatShowJson(const ShowSummary& summary) {
             w.BeginObject();
             w.Key("x").Value(l.x).Key("y").Value(l.y);
             w.Key("enabled").Value(l.enabled).Key("current").Value(l.current);
+            w.Key("linked").Value(l.linked);
             w.EndObject();
         }
         w.EndArray();
         w.Key("pollingRateHz").Value(p.pollingRateHz);
+        w.Key("pointerSpeed").Value(p.pointerSpeed);
+        w.Key("acceleration").Value(p.acceleration);
+        w.Key("wheelLines").Value(p.wheelLines);
+        w.Key("doubleClickMs").Value(p.doubleClickMs);
         w.Key("led").BeginObject();
         w.Key("r").Value(int{p.led.R}).Key("g").Value(int{p.led.G}).Key("b").Value(int{p.led.B});
         w.Key("brightness").Value(int{p.led.BRIGHT_LEVEL});

@@ -23,6 +23,7 @@ struct DpiLevelSummary {
     int y = 0;
     bool enabled = false;
     bool current = false;
+    bool linked = false;  // LINK XY
 };
 
 struct ProfileSummary {
@@ -30,6 +31,10 @@ struct ProfileSummary {
     bool current = false;
     std::vector<DpiLevelSummary> dpiLevels;
     int pollingRateHz = 0;
+    int pointerSpeed = 0;
+    int acceleration = 0;
+    int wheelLines = 0;
+    int doubleClickMs = 0;
     TLEDCONFIG led{};
     std::vector<ButtonSummary> buttons;
 };

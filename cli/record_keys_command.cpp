@@ -1,9 +1,9 @@
 #include <QCoreApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 
 #include "cli/device_commands.h"
+#include "cli/x11_hook_glue.h"
 #include "hook/key_table.h"
 #include "hook/tui_hook.h"
 #include "platform/qt/qt_main_thread_invoker.h"
@@ -14,13 +14,6 @@ namespace {
 
 constexpr std::uint32_t kVkEscape = 0x1B;
 
-class StderrPresenter final : public IMessagePresenter {
-public:
-    void ShowError(const std::string& caption, const std::string& text) override {
-        std::cerr << caption << ": " << text << '\n';
-    }
-};
-
 }  // namespace
 
 int RunRecordKeys(const std::vector<std::string>& args) {
@@ -28,12 +21,7 @@ int RunRecordKeys(const std::vector<std::string>& args) {
         std::cerr << "zorctl record-keys: takes no options\n";
         return 2;
     }
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || display[0] == '\0') {
-        std::cerr << "zorctl record-keys: no X11 display (DISPLAY is not set); keys pressed in "
-                     "other programs cannot be seen\n";
-        return 2;
-    }
+    if (!HasX11Display("record-keys")) return 2;
     QtMainThreadInvoker mainThread;
     StderrPresenter presenter;
     TuiHook hook(mainThread, presenter);

@@ -43,6 +43,8 @@ function(zor_install_rules)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(DIRECTORY ${ZOR_DESKTOP_DIR}/icons DESTINATION ${CMAKE_INSTALL_DATADIR})
   install(FILES ${ZOR_MANUAL_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_SOURCE_DIR}/assets/completion/zorctl
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
   # The autostart entry and the udev rule live outside /usr when installing into /usr (as
   # GNUInstallDirs puts /usr's configuration into /etc, and Debian 12 keeps udev rules in /lib);

@@ -78,8 +78,15 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
     auto probe = std::make_unique<THIDDataParam>();
     probe->UsageAndPage = VENDOR_USAGE_AND_PAGE;
     if (!s_.hid.IsDeviceExist(*probe)) {
-        s_.host.ShowMessageDialog(kNoMouseTitle, kNoMouseText);
-        return {ApplyResult::Outcome::NoMouse, 0, {}, {}};
+        ApplyResult absent{ApplyResult::Outcome::NoMouse, 0, {}, {}, {}};
+        const std::vector<std::string> denied = s_.hid.AccessDeniedDevices();
+        if (denied.empty()) {
+            s_.host.ShowMessageDialog(kNoMouseTitle, kNoMouseText);
+        } else {
+            absent.deniedPath = denied.front();
+            s_.host.ShowAccessDenied(absent.deniedPath);
+        }
+        return absent;
     }
 
     ApplyResult result;

@@ -14,6 +14,7 @@
 #include "platform/system_mouse_settings.h"
 #include "profile/active_profile_id.h"
 #include "profile/tdm.h"
+#include "ui/access_denied_text.h"
 
 namespace zor {
 
@@ -42,6 +43,10 @@ inline constexpr AccelerationRow AccelerationTable[4] = {
 void ApplySystemMouseSettings(ISystemMouseSettings& settings,
                               const SystemMouseSettingsBlock& block);
 
+inline constexpr const char* kNoMouseTitle = "WARNING";
+inline constexpr const char* kNoMouseText =
+    "PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!";
+
 // What an apply shows; the window and zorctl show it differently.
 class IApplyHost {
 public:
@@ -49,11 +54,12 @@ public:
     virtual void ShowMessageDialog(const std::string& title, const std::string& text) = 0;
     // The time-driven progress display starts (slower ticks after a polling-rate change).
     virtual void StartProgress(bool slowTicks) = 0;
+    // In place of the no-mouse warning: the mouse at `path` is there but may not be opened.
+    // English unless the host translates.
+    virtual void ShowAccessDenied(const std::string& path) {
+        ShowMessageDialog(kNoMouseTitle, AccessDeniedText(path));
+    }
 };
-
-inline constexpr const char* kNoMouseTitle = "WARNING";
-inline constexpr const char* kNoMouseText =
-    "PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!";
 
 struct ApplyResult {
     enum class Outcome {
@@ -65,6 +71,7 @@ struct ApplyResult {
     std::uint32_t firstError = 0;     // first failed transfer's code
     std::vector<int> failedProfiles;  // their changed flags stay set
     std::string rangeError;           // a limit that ended the apply
+    std::string deniedPath;           // NoMouse: the mouse is there but this user may not open it
 };
 
 // Saves everything, applies the desktop pointer settings and writes every changed profile, the

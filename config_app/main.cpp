@@ -1,6 +1,7 @@
 // zorcfg: the configuration window. Runs once per user session.
 #include <QApplication>
 #include <csignal>
+#include <cstdlib>
 #include <exception>
 #include <future>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "config_app/tzorcfgmain.h"
 #include "device/hid_backend_factory.h"
 #include "device/qt/arrival_sources.h"
+#include "hook/hook_backend_choice.h"
 #include "platform/background_mouse_settings.h"
 #include "platform/folders.h"
 #include "platform/info_options.h"
@@ -112,6 +114,11 @@ int main(int argc, char** argv) {
         services.macroSets = std::move(start->macroSets);
         services.buildHiddenPagesLater = true;
         services.afterFirstFrame = [&desktop] { desktop.Start(); };
+        const char* forcedHook = std::getenv("ZOR_HOOK_BACKEND");
+        services.keysOnlyWhileFocused =
+            PreferredHookBackend(forcedHook != nullptr ? forcedHook : "", true,
+                                 QGuiApplication::platformName().toStdString()) ==
+            HookBackendKind::InApplication;
         TZORCFGMAIN window(services);
 
         window.show();

@@ -7,7 +7,6 @@ namespace zor {
 namespace {
 
 constexpr std::uint8_t kComplement = 0xFF;
-constexpr int kBrightnessLevels = 4;
 
 template <typename T, std::size_t N>
 std::optional<int> TagOf(const std::array<T, N>& table, T value) {
@@ -58,6 +57,11 @@ bool SwitchDpiLevel(TMOUSECONFIGINFO& config, int level, bool on) {
         }
     }
     return switched;
+}
+
+int SnapDpi(int value) {
+    const int steps = (value - kDpiMin + kDpiStep / 2) / kDpiStep;
+    return std::clamp(kDpiMin + steps * kDpiStep, kDpiMin, kDpiMax);
 }
 
 void SetDpiValue(TMOUSECONFIGINFO& config, int level, bool yAxis, int value) {

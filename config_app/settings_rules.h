@@ -36,6 +36,15 @@ inline constexpr int kDpiMax = 16400;
 inline constexpr int kDpiStep = 50;
 inline constexpr int kDoubleClickMin = 200;
 inline constexpr int kDoubleClickMax = 900;
+// The GENERAL page's pointer sliders.
+inline constexpr int kAccelerationMin = 0;
+inline constexpr int kAccelerationMax = 3;
+inline constexpr int kPointerSpeedMin = 1;
+inline constexpr int kPointerSpeedMax = 20;
+inline constexpr int kWheelLinesMin = 1;
+inline constexpr int kWheelLinesMax = 10;
+// The brightness radios OFF, LOW, MEDIUM, HIGH store their tag.
+inline constexpr int kBrightnessLevels = 4;
 inline constexpr std::array<std::uint16_t, 4> kReportRates{125, 250, 500, 1000};
 // BREATH_SPEED of the breathing radios FULL BRIGHTNESS, LOW, MEDIUM, HIGH.
 inline constexpr std::array<std::uint8_t, 4> kBreathSpeedByTag{0, 6, 3, 1};
@@ -61,6 +70,9 @@ inline constexpr std::array<std::uint8_t, 4> kBreathSpeedByTag{0, 6, 3, 1};
 // (false); otherwise the level's flag changes. Either way the lowest level that is on becomes
 // current.
 bool SwitchDpiLevel(TMOUSECONFIGINFO& config, int level, bool on);
+
+// The value a DPI slider settles on: the nearest step inside the range.
+[[nodiscard]] int SnapDpi(int value);
 
 // A DPI slider moved: with LINK XY on both axes take the value.
 void SetDpiValue(TMOUSECONFIGINFO& config, int level, bool yAxis, int value);

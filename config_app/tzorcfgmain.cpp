@@ -57,6 +57,12 @@ public:
                                        Translate(QString::fromStdString(text)));
     }
 
+    void ShowAccessDenied(const std::string& path) override {
+        if (!w_.dialogs_) return;
+        w_.dialogs_->ShowMessageDialog(Translate(QString::fromUtf8(kNoMouseTitle)),
+                                       QString::fromStdString(TranslatedAccessDeniedText(path)));
+    }
+
     void StartProgress(bool slowTicks) override {
         w_.TimerProcess.stop();
         w_.TimerProcess.setInterval(slowTicks ? kSlowTicks : kFastTicks);
@@ -123,10 +129,6 @@ TZORCFGMAIN::TZORCFGMAIN(const ConfigServices& services)
     uiHIDEvent1 = std::make_unique<TuiHIDEvent>(
         s_.makeArrivalSource ? s_.makeArrivalSource() : nullptr, s_.hidEventOptions);
     uiHIDEvent1->SetOnDeviceArrival([this](TuiHIDEvent&) { BtnApply->setEnabled(true); });
-    // Held for later callers; none of its events is assigned.
-    uiSTDCommand1 = std::make_unique<TuiSTDCommand>(
-        s_.config, s_.hidBackend, nullptr, s_.makeArrivalSource ? s_.makeArrivalSource() : nullptr,
-        TuiSTDCommand::Options{.hidEventOptions = s_.hidEventOptions});
 
     FormCreate();
     constructing_ = false;
@@ -290,6 +292,15 @@ void TZORCFGMAIN::BuildHiddenPages() {
     ShowLedSettings();
 }
 
+// Held for later callers; none of its events is assigned. Its device watch waits for the first
+// frame like everything else the first frame does not show.
+void TZORCFGMAIN::MakeCommandChannel() {
+    if (uiSTDCommand1) return;
+    uiSTDCommand1 = std::make_unique<TuiSTDCommand>(
+        s_.config, s_.hidBackend, nullptr, s_.makeArrivalSource ? s_.makeArrivalSource() : nullptr,
+        TuiSTDCommand::Options{.hidEventOptions = s_.hidEventOptions});
+}
+
 void TZORCFGMAIN::TranslateDpiPage() {
     if (!hiddenPagesBuilt_) return;
     for (DpiControls& level : dpi_) {
@@ -408,6 +419,7 @@ void TZORCFGMAIN::paintEvent(QPaintEvent*) {
             [this] {
                 if (s_.afterFirstFrame) RunGuarded("start", s_.afterFirstFrame);
                 RunGuarded("pages", [this] { BuildHiddenPages(); });
+                RunGuarded("commands", [this] { MakeCommandChannel(); });
                 if (!pendingIcon_.isNull())
                     QApplication::setWindowIcon(std::exchange(pendingIcon_, {}));
                 RunGuarded("monitor", [this] { BringMonitorForward(); });

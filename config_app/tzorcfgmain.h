@@ -113,6 +113,8 @@ struct ConfigServices {
     bool buildHiddenPagesLater = false;
     // Run once the window has been drawn for the first time (the desktop's settings open then).
     std::function<void()> afterFirstFrame{};
+    // The key hook sees only this program's own windows (Wayland): the INFO page says so.
+    bool keysOnlyWhileFocused = false;
 };
 
 // The configuration program's main window: the frame with its tabs, profile buttons and
@@ -223,6 +225,7 @@ private:
     void BuildInfoPage(QWidget* page);
     // Builds the pages not built yet and shows the profile, language and skin on them.
     void BuildHiddenPages();
+    void MakeCommandChannel();
     void SkinLightPage();
     void ShowLedSettings();
     void TranslateDpiPage();

@@ -26,11 +26,6 @@ constexpr int kSliderLeft = 84;
 constexpr int kSliderWidth = 440;
 constexpr int kNumberLeft = 534;
 
-[[nodiscard]] int Snapped(int value) {
-    const int steps = (value - kDpiMin + kDpiStep / 2) / kDpiStep;
-    return std::clamp(kDpiMin + steps * kDpiStep, kDpiMin, kDpiMax);
-}
-
 }  // namespace
 
 void TZORCFGMAIN::BuildDpiPage(QWidget* page) {
@@ -88,7 +83,7 @@ void TZORCFGMAIN::BuildDpiPage(QWidget* page) {
             QSlider* self = slider;
             connect(slider, &QSlider::valueChanged, this, [this, level, yAxis, self](int v) {
                 RunGuarded("dpi", [&] {
-                    const int snapped = Snapped(v);
+                    const int snapped = SnapDpi(v);
                     if (snapped != v) {
                         self->setValue(snapped);  // comes back here with the snapped value
                         return;

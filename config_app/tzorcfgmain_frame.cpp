@@ -7,16 +7,15 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPropertyAnimation>
-#include <QRandomGenerator>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QUrl>
-#include <cstring>
-#include <fstream>
 
 #include "config_app/painted_controls.h"
+#include "config_app/profile_files.h"
 #include "config_app/tzorcfgmain.h"
 #include "device/device_commands.h"
 #include "device/device_sequences.h"
@@ -57,16 +56,6 @@ constexpr int kFloatMs = 900;
 
 [[nodiscard]] std::string MonitorClass() {
     return std::string(kMonitorWindowClass);
-}
-
-// Whether a file can be made in `folder`: a probe of a name nobody uses, removed at once.
-[[nodiscard]] bool FolderWritable(const std::filesystem::path& folder) {
-    std::error_code error;
-    const std::filesystem::path probe =
-        folder / ("tmp" + std::to_string(QRandomGenerator::global()->generate64()));
-    if (!std::filesystem::create_directory(probe, error)) return false;
-    std::filesystem::remove(probe, error);
-    return true;
 }
 
 }  // namespace
@@ -122,7 +111,6 @@ void TZORCFGMAIN::BuildFrame() {
         TabControlMain->addWidget(page);
     }
     BuildGeneralPage(TabControlMain->widget(0));
-    if (!s_.buildHiddenPagesLater) BuildHiddenPages();
 
     QFont profileFont(QStringLiteral("Futura Std Medium"));
     profileFont.setBold(true);
@@ -223,6 +211,8 @@ void TZORCFGMAIN::BuildFrame() {
     BtnHelp->setVisible(false);
     connect(BtnHelp, &QAbstractButton::clicked, this,
             [this] { RunGuarded("help", [this] { BtnHelpClick(); }); });
+    // Last: the INFO page takes in the language box.
+    if (!s_.buildHiddenPagesLater) BuildHiddenPages();
 }
 
 bool TZORCFGMAIN::eventFilter(QObject* watched, QEvent* event) {
@@ -332,27 +322,8 @@ void TZORCFGMAIN::BtnLoadClick() {
     const std::optional<std::filesystem::path> file =
         s_.choosers.OpenProfileFile(this, QString::fromStdString(FProfilePath.string()));
     if (!file) return;
-    // Only the version is looked at first; a short file is read as far as it goes.
-    auto record = std::make_unique<TMouseProfileInfo>();
-    std::memset(record.get(), 0, sizeof(TMouseProfileInfo));
-    {
-        std::ifstream in(*file, std::ios::binary);
-        if (!in) {
-            dialogs_->ShowMessageDialog(Tr(ZOR_TEXT("WARNING")),
-                                        Tr(ZOR_TEXT("GAMING MOUSE PROFILE VERSION INCORRECT!")));
-            return;
-        }
-        in.read(reinterpret_cast<char*>(record.get()), sizeof(TMouseProfileInfo));
-    }
-    if (record->ProfileHeader.FFileVersion != kProfileFileVersion) {
-        dialogs_->ShowMessageDialog(Tr(ZOR_TEXT("WARNING")),
-                                    Tr(ZOR_TEXT("GAMING MOUSE PROFILE VERSION INCORRECT!")));
-        return;
-    }
-    // A file of another size is no profile of this mouse, whatever its header says.
-    if (!s_.dm.LoadCurrentProfileInfoFromFile(file->string())) {
-        dialogs_->ShowMessageDialog(Tr(ZOR_TEXT("WARNING")),
-                                    Tr(ZOR_TEXT("GAMING MOUSE PROFILE VERSION INCORRECT!")));
+    if (LoadProfileFile(s_.dm, s_.dm.FProfileIndex, *file) != ProfileFileResult::Done) {
+        dialogs_->ShowMessageDialog(Tr(ZOR_TEXT("WARNING")), Tr(kProfileVersionWrongText));
         return;
     }
     s_.dm.SaveCurrentProfileInfoToRegistry();
@@ -365,20 +336,12 @@ void TZORCFGMAIN::BtnLoadClick() {
 }
 
 void TZORCFGMAIN::BtnSaveClick() {
-    std::optional<std::filesystem::path> file =
+    const std::optional<std::filesystem::path> file =
         s_.choosers.SaveProfileFile(this, QString::fromStdString(FProfilePath.string()));
     if (!file) return;
-    if (file->extension().empty()) file->replace_extension(".pfd");
-    if (!FolderWritable(file->parent_path())) {
-        dialogs_->ShowMessageDialog(
-            Tr(ZOR_TEXT("WARNING")),
-            Tr(ZOR_TEXT("No permission to save file!please change directory!")));
-        return;
-    }
-    if (!s_.dm.SaveCurrentProfileInfoToFile(file->string())) {
-        dialogs_->ShowMessageDialog(
-            Tr(ZOR_TEXT("WARNING")),
-            Tr(ZOR_TEXT("No permission to save file!please change directory!")));
+    if (SaveProfileFile(s_.dm, s_.dm.FProfileIndex, ProfileFileName(*file)) !=
+        ProfileFileResult::Done) {
+        dialogs_->ShowMessageDialog(Tr(ZOR_TEXT("WARNING")), Tr(kNoSavePermissionText));
     }
 }
 
@@ -405,6 +368,10 @@ void TZORCFGMAIN::PopBoxLanguageChange(int index) {
     if (index < 0 || index >= uiLanguage1->LanguageCount()) return;
     const QString id = uiLanguage1->GetLanguageShortIDByIndex(index);
     uiLanguage1->SetLang(id);
+    {
+        const QSignalBlocker quiet(PopBoxLanguage);
+        PopBoxLanguage->setCurrentIndex(index);
+    }
     const bool chinese = id == QLatin1String("0804") || id == QLatin1String("0404");
     UIMENUEX1.Parameters.ItemFont.setFamily(chinese ? QStringLiteral("黑体")
                                                     : QStringLiteral("Verdana"));

@@ -95,10 +95,12 @@ void TZORCFGMAIN::BuildGeneralPage(QWidget* page) {
             RunGuarded("slider", [this, self] { TrackScrollSpeedChange(self); });
         });
     };
-    slider(TrackAccele, "TrackAccele", ZOR_TEXT("ACCELERATION"), {8, 346}, 0, 3);
-    slider(TrackPointSpeed, "TrackPointSpeed", ZOR_TEXT("POINTER SPEED"), {kSecondColumn, 346}, 1,
-           20);
-    slider(TrackScrollSpeed, "TrackScrollSpeed", ZOR_TEXT("SCROLL SPEED"), {8, 398}, 1, 10);
+    slider(TrackAccele, "TrackAccele", ZOR_TEXT("ACCELERATION"), {8, 346}, kAccelerationMin,
+           kAccelerationMax);
+    slider(TrackPointSpeed, "TrackPointSpeed", ZOR_TEXT("POINTER SPEED"), {kSecondColumn, 346},
+           kPointerSpeedMin, kPointerSpeedMax);
+    slider(TrackScrollSpeed, "TrackScrollSpeed", ZOR_TEXT("SCROLL SPEED"), {8, 398}, kWheelLinesMin,
+           kWheelLinesMax);
     slider(TrackMouseDBClick, "TrackMouseDBClick", ZOR_TEXT("DOUBLE CLICK SPEED"),
            {kSecondColumn, 398}, kDoubleClickMin, kDoubleClickMax);
 

@@ -1,6 +1,7 @@
 // The LIGHT page (colour with its live preview on the mouse, brightness, breathing, sensor lift)
 // and the INFO page.
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -164,6 +165,24 @@ void TZORCFGMAIN::BuildInfoPage(QWidget* page) {
     };
     supportText();
     OnDictionaryChanged(support, supportText);
+
+    // The language box, made with the frame so the start can fill it, lives on this page.
+    QLabel* languageCaption = AddCaption(page, ZOR_TEXT("LANGUAGE"), QRect(40, 296, 300, 20));
+    PopBoxLanguage->setParent(page);
+    PopBoxLanguage->setGeometry(40, 320, 200, 28);
+    // Screen readers name a combo box by its current text and read the caption as its label.
+    languageCaption->setBuddy(PopBoxLanguage);
+    PopBoxLanguage->setVisible(true);
+
+    if (s_.keysOnlyWhileFocused) {
+        QLabel* notice = line(QString(), 372, 10, false);
+        notice->setObjectName(QStringLiteral("LabelFocusedKeys"));
+        notice->setWordWrap(true);
+        notice->setGeometry(40, 372, 560, 44);
+        SetTranslatedText(
+            notice, "text",
+            QStringLiteral(ZOR_TEXT("KEYS ARE CAPTURED ONLY WHILE THIS WINDOW HAS THE FOCUS.")));
+    }
 }
 
 void TZORCFGMAIN::ShowLedColour(const QColor& colour) {

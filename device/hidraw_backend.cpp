@@ -299,6 +299,11 @@ std::vector<HidInterfaceInfo> HidrawBackend::Enumerate() {
     return result;
 }
 
+std::string HidrawNodeOf(const std::string& path) {
+    const auto split = SplitPath(path);
+    return split ? split->node : path;
+}
+
 std::unique_ptr<IHidDevice> HidrawBackend::Open(const std::string& path, std::uint32_t& error) {
     const auto split = SplitPath(path);
     if (!split) {

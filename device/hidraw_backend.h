@@ -32,4 +32,8 @@ private:
 // always see the ID first.
 [[nodiscard]] std::unique_ptr<IHidDevice> MakeHidrawDevice(UniqueFd fd, bool reportIdsOnWire);
 
+// The node a collection's path opens ("<node>#colNN" → "<node>"), for telling the user; any
+// other path as it is.
+[[nodiscard]] std::string HidrawNodeOf(const std::string& path);
+
 }  // namespace zor

@@ -193,7 +193,7 @@ void TZORMONMAIN::RunGuarded(const char* what, const std::function<void()>& work
     (void)failures_.Run(what, work);
 }
 
-void TZORMONMAIN::ShowFailure(const QString& text) {
+void TZORMONMAIN::ShowWarning(const QString& text) {
     // A tray message where there is a tray; without one the monitor's message box.
     if (TrayIcon1 && TrayIcon1->isVisible() && QSystemTrayIcon::supportsMessages()) {
         TrayIcon1->showMessage(Translate(ToQString(kMonitorTitle)), text, QSystemTrayIcon::Warning);

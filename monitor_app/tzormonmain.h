@@ -108,12 +108,15 @@ private:
     void SettingsApplied(std::intptr_t profile);
     void LanguageChanged();
     void RunGuarded(const char* what, const std::function<void()>& work);
-    void ShowFailure(const QString& text);
+    void ShowWarning(const QString& text);
+    void TellAccessDenied();
 
     MonitorServices s_;
-    FailureGuard failures_{[this](const QString& text) { ShowFailure(text); }};
+    FailureGuard failures_{[this](const QString& text) { ShowWarning(text); }};
     MicrophoneMuteController microphone_;
     std::unique_ptr<TuiHIDData> uiHIDData1;
+    // The node last told as refused; cleared once the mouse was opened.
+    std::string deniedNodeTold_;
     std::unique_ptr<TuiHIDEvent> uiHIDEvent1;
     QTimer TimerDeviceArrial;
     std::unique_ptr<TuiLanguage> uiLanguage1;

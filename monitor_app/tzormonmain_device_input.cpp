@@ -4,12 +4,16 @@
 #include <QMetaObject>
 #include <QThread>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "device/hid_data_types.h"
+#include "device/hidraw_backend.h"
 #include "monitor_app/device_input.h"
 #include "monitor_app/tzormonmain.h"
 #include "platform/peer_messages.h"
 #include "profile/shared_names.h"
+#include "ui/access_denied_text.h"
 
 namespace zor {
 
@@ -40,6 +44,21 @@ void TZORMONMAIN::RestartDeviceReading() {
     QCoreApplication::processEvents();
     QThread::msleep(kRestartPauseMs);
     uiHIDData1->HidFindAndReadDevice(s_.dm.FUsageAndPage, kAnyDevice);
+    TellAccessDenied();
+}
+
+void TZORMONMAIN::TellAccessDenied() {
+    // Once per refused node, not on every arrival: again only after the mouse was opened in
+    // between or when another node refuses.
+    const std::vector<std::string> denied = uiHIDData1->AccessDeniedDevices();
+    if (denied.empty()) {
+        if (uiHIDData1->RunningReaderCount() > 0) deniedNodeTold_.clear();
+        return;
+    }
+    const std::string node = HidrawNodeOf(denied.front());
+    if (node == deniedNodeTold_) return;
+    deniedNodeTold_ = node;
+    ShowWarning(QString::fromStdString(TranslatedAccessDeniedText(denied.front())));
 }
 
 void TZORMONMAIN::uiHIDData1Data(const std::string& /*deviceId*/, const std::string& /*devicePath*/,

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "config_app/button_assignment.h"
 #include "config_app/dialogs/dialog_frame.h"
 #include "profile/profile_records.h"
 
 class QSpinBox;
 
 namespace zor {
-
-inline constexpr int kFireDefaultTimes = 2;
-inline constexpr int kFireDefaultDelayMs = 60;
-inline constexpr int kFireMinimum = 1;
-inline constexpr int kFireMaximum = 255;
 
 // How often a fire key repeats and the pause between repeats; a record without repeats opens
 // with the defaults.

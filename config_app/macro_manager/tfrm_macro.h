@@ -28,9 +28,6 @@ inline constexpr int kMacroWindowWidth = 820;
 inline constexpr int kMacroWindowHeight = 540;
 // Rows the step list shows while recording; further keys are recorded but not shown.
 inline constexpr int kMaxRecordingRows = 58;
-// A mouse action is not inserted when the macro would reach this many steps.
-inline constexpr int kMouseActionStepLimit = 60;
-inline constexpr int kMouseActionDelayMs = 10;
 // Longer pauses are not shown while recording; the stored macro has them all the same.
 inline constexpr std::uint32_t kLongestShownRecordedDelayMs = 10000;
 

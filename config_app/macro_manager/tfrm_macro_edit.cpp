@@ -5,6 +5,7 @@
 #include <QSpinBox>
 
 #include "config_app/macro_manager/tfrm_macro.h"
+#include "macro/click_steps.h"
 #include "macro/macro_steps.h"
 #include "macro/tui_macro_set_class.h"
 #include "ui/tui_menu_box.h"
@@ -20,16 +21,10 @@ void TFrmMacro::MouseActionClick() {
 void TFrmMacro::InsertMouseAction(std::uint8_t buttonVk) {
     TuiActionsClass* actions = Actions();
     if (actions == nullptr || recording_) return;
-    std::vector<TMACROKEY> steps{MakeMouseStep(kStatePress, buttonVk)};
-    if (BtnAutoDelay->isChecked()) steps.push_back(MakeDelayStep(kMouseActionDelayMs));
-    steps.push_back(MakeMouseStep(kStateRelease, buttonVk));
-    if (actions->MacroListCount() + static_cast<int>(steps.size()) >= kMouseActionStepLimit) {
+    if (!InsertClick(*actions, MakeMouseStep(kStatePress, buttonVk),
+                     MakeMouseStep(kStateRelease, buttonVk), BtnAutoDelay->isChecked(),
+                     std::max(actions->ActionIndex(), 0))) {
         return;
-    }
-    int after = std::max(actions->ActionIndex(), 0);
-    for (const TMACROKEY& step : steps) {
-        if (!actions->InsertActionAfter(step, after)) break;
-        after = actions->ActionIndex();  // the step just inserted
     }
     AfterStepEdit();
 }

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "ui/access_denied_text.h"
 #include "ui/language_file.h"
 #include "ui/translation.h"
 #include "ui/tui_language.h"
@@ -163,7 +164,8 @@ TEST(LanguageDataTest, MonitorDataHoldsUsAndChineseForItsTexts) {
     for (const QString& text :
          {QStringLiteral("GAMING MOUSE MONITOR"), QStringLiteral("GAMING MOUSE DRIVER"),
           QStringLiteral("Config"), QStringLiteral("About"), QStringLiteral("Exit"),
-          QStringLiteral("OK")}) {
+          QStringLiteral("OK"), QString::fromUtf8(kAccessDeniedNodeText),
+          QString::fromUtf8(kAccessDeniedFixText)}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_TRUE(monitor.sources.contains(text));
         EXPECT_EQ(TranslatedIn(monitor.languages[0], text), text);

@@ -6,17 +6,15 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
 #include "device/device_commands.h"
 #include "device/device_encoders.h"
-#include "platform/file_settings_store.h"
-#include "platform/folders.h"
-#include "profile/tdm.h"
 #include "tests/cli/run_zorctl.h"
+#include "tests/cli/stored_profile.h"
 #include "tests/support/child_process.h"
-#include "tests/support/fixed_clock.h"
 #include "tests/support/temp_env.h"
 
 namespace zor::test {
@@ -71,18 +69,6 @@ protected:
         return result;
     }
     Bytes Memory() const { return FromHex(JsonField(Ctl("dump").output, "memory")); }
-
-    // The profiles as zorctl stored them, read back through the profile manager.
-    std::unique_ptr<TMouseProfileInfo> StoredProfile(int slot) const {
-        const XdgUserFolders folders;
-        FileSettingsStore store(folders.SettingsBase());
-        const FixedClock clock{std::chrono::system_clock::time_point{}};
-        const IniFile config;
-        TDM dm(TDMServices{store, folders, clock, config});
-        auto info = std::make_unique<TMouseProfileInfo>();
-        EXPECT_TRUE(dm.ReadProfileInfo(*info, slot));
-        return info;
-    }
 
     TempHome home_;
     std::string socket_;
@@ -141,6 +127,50 @@ TEST_F(ZorctlApply, FaultsDuringTheApplyAreReported) {
         EXPECT_EQ(r.exitCode, 3) << fault << "\n" << r.output;
         EXPECT_NE(r.output.find("not fully written"), std::string::npos) << r.output;
     }
+}
+
+// An edit of a profile that is not the current one reaches the mouse, and the current level is
+// written as the level radio writes it, not replaced by the mouse's.
+TEST_F(ZorctlApply, EditsWithApplyReachTheMouse) {
+    struct Row {
+        const char* command;
+        int slot;
+        std::uint16_t offset;
+        std::function<Bytes(const TMouseProfileInfo&)> block;
+    };
+    const Row rows[] = {
+        {"set --profile 0 --apply color 123456", 0, kOffsetLedBlock,
+         [](const TMouseProfileInfo& p) {
+             const LedBlock led = EncodeLedBlock(p.ConfigInfo.LEDConfig);
+             return Bytes(led.begin(), led.end());
+         }},
+        {"set --apply dpi-level 4", 2, kOffsetPerformanceBlock,
+         [](const TMouseProfileInfo& p) {
+             const PerformanceBlock block = EncodePerformanceBlock(p);
+             return Bytes(block.begin(), block.end());
+         }},
+        {"button --apply 3 copy", 2, kOffsetButtonBlock,
+         [](const TMouseProfileInfo& p) {
+             auto sent = std::make_unique<TMouseProfileInfo>(p);
+             ApplyDeviceButtonOrder(*sent);
+             sent->ConfigInfo.ButtonCount = kDeviceButtonSlots;
+             const ButtonBlock block = EncodeButtonBlock(*sent);
+             return Bytes(block.begin(), block.end());
+         }},
+    };
+    for (const Row& row : rows) {
+        const RunResult r = RunZorctl(row.command);
+        ASSERT_EQ(r.exitCode, 0) << row.command << "\n" << r.output;
+        const Bytes expected = row.block(*StoredProfile(row.slot));
+        const Bytes memory = Memory();
+        ASSERT_EQ(memory.size(), 65536U);
+        const std::uint32_t at = ProfilePageAddress(row.slot) + row.offset;
+        EXPECT_EQ(Bytes(memory.begin() + at, memory.begin() + at + expected.size()), expected)
+            << row.command;
+    }
+    EXPECT_EQ(StoredProfile(0)->ConfigInfo.LEDConfig.B, 0x56);
+    EXPECT_EQ(StoredProfile(2)->ConfigInfo.CurrentCPIIndex, 3);
+    EXPECT_EQ(StoredProfile(2)->ConfigInfo.ButtonFuncInfo[2].MenuItemId, 802);  // COPY
 }
 
 TEST_F(ZorctlApply, SelectProfileWritesTheMouseAndTheProfileId) {

@@ -67,7 +67,9 @@ TEST_F(ZorctlShow, JsonCarriesTheSameFacts) {
     EXPECT_EQ(r.output.front(), '{');
     for (const char* expected :
          {"\"currentProfile\":2", "\"name\":\"PROFILE5\",\"current\":false",
-          "{\"x\":4000,\"y\":4000,\"enabled\":true,\"current\":true}", "\"pollingRateHz\":500",
+          "{\"x\":4000,\"y\":4000,\"enabled\":true,\"current\":true,\"linked\":true}",
+          "\"pollingRateHz\":500,\"pointerSpeed\":10,\"acceleration\":0,\"wheelLines\":3,"
+          "\"doubleClickMs\":550",
           "\"led\":{\"r\":255,\"g\":255,\"b\":0,\"brightness\":2,\"breathing\":3}",
           "{\"button\":1,\"function\":\"CLICK\",\"detail\":\"\",\"menuItemId\":1,\"functionType\":"
           "1}",

@@ -260,6 +260,33 @@ TEST_F(ApplyTest, WithoutAMouseEverythingIsSavedAndNothingSent) {
     EXPECT_EQ(desktop.WaitForCalls(3).size(), 3U);  // the desktop settings still apply
 }
 
+TEST_F(ApplyTest, AMouseThatMayNotBeOpenedIsToldByItsNodeInsteadOfNoMouse) {
+    struct Case {
+        std::uint32_t openError;
+        std::string deniedPath;
+        std::string message;
+    };
+    const Case cases[] = {
+        {kErrorAccessDenied, "/dev/hidraw3#col02",
+         "WARNING: THIS USER MAY NOT OPEN THE MOUSE AT /dev/hidraw3. INSTALL THE UDEV RULE "
+         "70-zor.rules AND PLUG THE MOUSE IN AGAIN."},
+        {kErrorGenFailure, "",
+         "WARNING: PLEASE CONNECT YOUR MOUSE DEVICE BEFORE APPLY NEW SETTINGS!"},
+    };
+    backend.path = "/dev/hidraw3#col02";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.openError);
+        backend.openError = c.openError;
+        host.messages.clear();
+        const ApplyResult result = Apply();
+        EXPECT_EQ(result.outcome, ApplyResult::Outcome::NoMouse);
+        EXPECT_EQ(result.deniedPath, c.deniedPath);
+        EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(backend.transfers, 0);
+        EXPECT_TRUE(messenger.sent.empty());
+    }
+}
+
 TEST_F(ApplyTest, DesktopWorkerEndsBeforeThePipelineGoes) {
     LingeringDesktop lingering;
     {

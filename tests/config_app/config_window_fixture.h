@@ -165,6 +165,7 @@ protected:
             clock,  programFolder, [this](QWidget*) { return std::make_unique<Forward>(dialogs); },
             {}};
         services.buildHiddenPagesLater = buildHiddenPagesLater;
+        services.keysOnlyWhileFocused = keysOnlyWhileFocused;
         services.afterFirstFrame = [this] { ++afterFirstFrame; };
         services.openMacroManager = [this](QWidget* owner, TuiMacroSetClass& sets,
                                            std::u16string& name, bool& updated) {
@@ -223,6 +224,7 @@ protected:
     MacroManagerOpener macroManager;     // the macro manager window; none: CANCEL
     bool buildHiddenPagesLater = false;  // as zorcfg starts
     int afterFirstFrame = 0;             // times the window said it has been drawn
+    bool keysOnlyWhileFocused = false;   // the key hook sees only the window's own keys
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TZORCFGMAIN> window;
 };

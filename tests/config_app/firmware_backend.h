@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "device/hid_backend.h"
 #include "device/stop_event.h"
@@ -21,11 +22,13 @@ public:
     int failTransfer = -1;  // this 0-based transfer fails with failCode
     int unplugAt = -1;
     std::uint32_t failCode = kErrorGenFailure;
+    std::string path = "firmware";
+    std::uint32_t openError = kErrorSuccess;  // non-zero: listed, but Open fails with it
 
     std::vector<HidInterfaceInfo> Enumerate() override {
         if (!plugged) return {};
         HidInterfaceInfo info;
-        info.path = "firmware";
+        info.path = path;
         info.hardwareIds = {"HID\\VID_1D57&PID_FA60&MI_01&Col02", "HID\\VID_1D57&PID_FA60"};
         info.collection.usagePage = 0xFFA0;
         info.collection.usage = 1;
@@ -36,8 +39,8 @@ public:
     }
 
     std::unique_ptr<IHidDevice> Open(const std::string&, std::uint32_t& error) override {
-        error = plugged ? kErrorSuccess : kErrorDeviceNotConnected;
-        return plugged ? std::make_unique<Device>(*this) : nullptr;
+        error = !plugged ? kErrorDeviceNotConnected : openError;
+        return error == kErrorSuccess ? std::make_unique<Device>(*this) : nullptr;
     }
 
 private:

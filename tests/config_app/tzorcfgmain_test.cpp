@@ -335,6 +335,31 @@ TEST_F(ConfigWindowTest, NoMouseWarnsAndOkLeavesTheWindowOpen) {
     EXPECT_EQ(Config().PointerSpeed, 6);  // and saved
 }
 
+TEST_F(ConfigWindowTest, AMouseThatMayNotBeOpenedIsNamedInTheWindowsLanguage) {
+    backend.path = "/dev/hidraw5#col02";
+    backend.openError = kErrorAccessDenied;
+    const std::pair<const char*, const char*> cases[] = {
+        {"0409",
+         "WARNING: THIS USER MAY NOT OPEN THE MOUSE AT /dev/hidraw5. INSTALL THE UDEV RULE "
+         "70-zor.rules AND PLUG THE MOUSE IN AGAIN."},
+        {"0804",
+         "警告: 当前用户无权打开位于 /dev/hidraw5 的鼠标。 请安装 udev 规则 "
+         "70-zor.rules，然后重新插入鼠标。"},
+    };
+    window->show();
+    for (const auto& [language, message] : cases) {
+        SCOPED_TRACE(language);
+        const int index = Find<QComboBox>("PopBoxLanguage")
+                              ->findText(TuiLanguage::GetLanguageLongNameByShortID(
+                                  QString::fromLatin1(language)));
+        ASSERT_GE(index, 0);
+        window->PopBoxLanguageChange(index);
+        dialogs.shown.clear();
+        Click("BtnApply");
+        EXPECT_EQ(Messages(), std::vector<std::string>{message});
+    }
+}
+
 TEST_F(ConfigWindowTest, MessagesOfTheMonitor) {
     for (int i = 0; i < 5; ++i) Config().CPIState[i].Enabled = 1;
     window->SetData();
@@ -386,6 +411,42 @@ TEST_F(ConfigWindowTest, HelpOpensTheLanguagesFileOrTheEnglishOneInsideTheProgra
     shell.opened.clear();
     window->BtnHelpClick();
     EXPECT_TRUE(shell.opened.empty());
+}
+
+TEST_F(ConfigWindowTest, InfoPageChoosesTheLanguageAndSaysWhenKeysNeedTheFocus) {
+    window->show();
+    auto* languages = Find<QComboBox>("PopBoxLanguage");
+    EXPECT_FALSE(languages->isVisible());  // GENERAL
+    window->SelectTab(3);
+    EXPECT_TRUE(languages->isVisible());
+    const auto labels =
+        QAccessible::queryAccessibleInterface(languages)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0].first->text(QAccessible::Name), QStringLiteral("LANGUAGE"));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("LabelFocusedKeys")), nullptr);
+
+    const int german =
+        languages->findText(TuiLanguage::GetLanguageLongNameByShortID(QStringLiteral("0407")));
+    ASSERT_GT(german, 0);
+    languages->setCurrentIndex(german);
+    EXPECT_EQ(Find<QAbstractButton>("BtnApply")->text(), QStringLiteral("ÜBERNEHMEN"));
+    ASSERT_FALSE(messenger.sent.empty());
+    EXPECT_EQ(messenger.sent.back().msg, MSG_LANGUAGE_CHANGED);
+    EXPECT_EQ(messenger.sent.back().wParam, static_cast<std::uintptr_t>(german));
+    window->SelectTab(0);
+    EXPECT_FALSE(languages->isVisible());
+
+    // Where the hook sees only the window's keys, the page says so in the chosen language.
+    keysOnlyWhileFocused = true;
+    Open();
+    window->show();
+    window->SelectTab(3);
+    auto* notice = Find<QLabel>("LabelFocusedKeys");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("TASTEN")))
+        << notice->text().toStdString();
+    EXPECT_EQ(Find<QComboBox>("PopBoxLanguage")->currentIndex(), german);
 }
 
 // Pictures of the four tabs in English and Simplified Chinese for people to look at.

@@ -22,6 +22,7 @@
 #include "profile/function_table.h"
 #include "profile/tdm.h"
 #include "sim/sim_server.h"
+#include "tests/support/atspi/choose_item.h"
 #include "tests/support/atspi/desktop_session.h"
 #include "tests/support/atspi/keyboard.h"
 #include "tests/support/atspi/search.h"
@@ -331,6 +332,17 @@ TEST_F(ZorcfgProcess, CheckableButtonsActOnTheirAccessibleToggle) {
         ASSERT_TRUE(Control(ATSPI_ROLE_CHECK_BOX, c.button).DoAction("Toggle"));
         EXPECT_TRUE(WaitUntil([&] { return !watched.Has(c.gone); }));
     }
+}
+
+TEST_F(ZorcfgProcess, TheLanguageIsChosenOnTheInfoPage) {
+    ASSERT_TRUE(Tab("INFO"));
+    const Accessible languages = Control(ATSPI_ROLE_COMBO_BOX, "American English");
+    ASSERT_TRUE(languages);
+    const std::vector<Accessible> labels = languages.Related(ATSPI_RELATION_LABELLED_BY);
+    ASSERT_EQ(labels.size(), 1U);
+    EXPECT_EQ(labels[0].Name(), "LANGUAGE");
+    ASSERT_TRUE(ChooseItem(languages, "Deutsch"));
+    EXPECT_TRUE(Control(ATSPI_ROLE_PUSH_BUTTON, "ÜBERNEHMEN"));
 }
 
 TEST_F(ZorcfgProcess, ASecondStartEndsAtOnceAndLeavesTheFirstWindowAlone) {

@@ -12,9 +12,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "device/stop_event.h"
+#include "device/tui_hid_data.h"
 #include "device/win_error.h"
 #include "tests/support/temp_env.h"
 
@@ -215,12 +217,36 @@ TEST_F(HidrawOpen, PathsAndErrors) {
     }
 }
 
-TEST_F(HidrawOpen, MissingPermissionIsAccessDenied) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root opens any file";
-    fs::permissions(dev_ / "hidraw0", fs::perms::owner_read);
+// A read-only sysfs attribute refuses O_RDWR with EACCES even to root, which a file's mode
+// bits do not.
+const fs::path kRefusingNode = "/sys/kernel/uevent_seqnum";
+
+TEST_F(HidrawOpen, MissingPermissionIsAccessDeniedAndTheTransportNamesTheCollection) {
+    if (!fs::exists(kRefusingNode)) GTEST_SKIP() << "no sysfs here";
+    fs::remove(dev_ / "hidraw0");
+    fs::create_symlink(kRefusingNode, dev_ / "hidraw0");
     std::uint32_t error = 0;
-    EXPECT_EQ(Open("hidraw0", error), nullptr);
+    EXPECT_EQ(Open("hidraw0#col02", error), nullptr);
     EXPECT_EQ(error, kErrorAccessDenied);
+
+    const IniFile config;
+    TuiHIDData hid(backend_, config, nullptr);
+    auto probe = std::make_unique<THIDDataParam>();
+    probe->UsageAndPage = VENDOR_USAGE_AND_PAGE;
+    EXPECT_FALSE(hid.IsDeviceExist(*probe));
+    const std::vector<std::string> denied = hid.AccessDeniedDevices();
+    ASSERT_EQ(denied, std::vector<std::string>{(dev_ / "hidraw0#col02").string()});
+    EXPECT_EQ(HidrawNodeOf(denied[0]), (dev_ / "hidraw0").string());
+}
+
+TEST(HidrawNode, IsThePathWithoutItsCollection) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/dev/hidraw3#col02", "/dev/hidraw3"},
+        {"/dev/hidraw3", "/dev/hidraw3"},
+        {"/tmp/a#b/hidraw3#col10", "/tmp/a#b/hidraw3"},  // only the last part has a suffix
+        {"/dev/hidraw3#colxx", "/dev/hidraw3#colxx"},    // not a collection: shown as it is
+    };
+    for (const auto& [path, node] : cases) EXPECT_EQ(HidrawNodeOf(path), node) << path;
 }
 
 TEST_F(HidrawOpen, FeatureIoctlsOnANonHidrawNodeFailWithACode) {

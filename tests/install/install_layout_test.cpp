@@ -120,6 +120,7 @@ TEST_F(InstallTree, DesktopFilesGoWhereTheDesktopLooks) {
     const fs::path share = Prefix() / "share";
     EXPECT_TRUE(fs::is_regular_file(share / "applications" / ZOR_APP_ID ".desktop"));
     EXPECT_TRUE(fs::is_regular_file(share / "metainfo" / ZOR_APP_ID ".metainfo.xml"));
+    EXPECT_TRUE(fs::is_regular_file(share / "bash-completion" / "completions" / "zorctl"));
     // Outside /usr both stay below the prefix.
     EXPECT_TRUE(
         fs::is_regular_file(Prefix() / "etc" / "xdg" / "autostart" / ZOR_MONITOR_ID ".desktop"));

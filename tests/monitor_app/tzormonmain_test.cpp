@@ -25,6 +25,7 @@
 #include "platform/qt/qt_text.h"
 #include "profile/function_table.h"
 #include "profile/shared_names.h"
+#include "tests/device/fake_hid_backend.h"
 #include "tests/device_qt/wait_for.h"
 #include "tests/monitor_app/config_peer.h"
 #include "tests/platform_audio/fakes.h"
@@ -85,9 +86,11 @@ class MonitorFormTest : public ::testing::Test {
 protected:
     MonitorFormTest() { dm = std::make_unique<TDM>(TDMServices{store, folders, clock, config}); }
 
-    MonitorServices Services() {
-        MonitorServices services{*dm,    store, backend, config,    invoker,   messenger,
-                                 server, mixer, shell,   presenter, presenter, programFolder.Path(),
+    MonitorServices Services(IHidBackend* hid = nullptr) {
+        MonitorServices services{*dm,       store,     hid ? *hid : backend,
+                                 config,    invoker,   messenger,
+                                 server,    mixer,     shell,
+                                 presenter, presenter, programFolder.Path(),
                                  {}};
         services.hookLibrary = HookLibraryLocation{ZOR_BIN_DIR, false};
         return services;
@@ -336,6 +339,46 @@ TEST_F(MonitorFormTest, ArrivalsRestartTheTimerAndOpenTheDeviceOnce) {
     EXPECT_FALSE(form.DeviceArrivalTimer().isActive());
     test::Spin(kDeviceArrivalInterval + kSlack);
     EXPECT_EQ(backend.enumerations, before + 1);
+}
+
+TEST_F(MonitorFormTest, AMouseThatMayNotBeOpenedIsToldOncePerNodeUntilItOpens) {
+    test::FakeHidBackend mouse;
+    mouse.collections.push_back(test::VendorCollection("/dev/hidraw3#col02"));
+    TZORMONMAIN form(Services(&mouse));
+    const std::string english =
+        "THIS USER MAY NOT OPEN THE MOUSE AT /dev/hidraw3. INSTALL THE UDEV RULE 70-zor.rules AND "
+        "PLUG THE MOUSE IN AGAIN.";
+    const std::string chinese =
+        "当前用户无权打开位于 /dev/hidraw4 的鼠标。 请安装 udev 规则 "
+        "70-zor.rules，然后重新插入鼠标。";
+    struct Step {
+        const char* path;
+        std::uint32_t openError;
+        std::uint8_t language;
+        std::vector<std::string> told;  // everything told so far
+    };
+    const Step steps[] = {
+        {"/dev/hidraw3#col02", kErrorAccessDenied, 0, {english}},
+        {"/dev/hidraw3#col02", kErrorAccessDenied, 0, {english}},  // a retry says nothing new
+        {"/dev/hidraw3#col01", kErrorAccessDenied, 0, {english}},  // nor does the same node
+        {"/dev/hidraw3#col02", kErrorSuccess, 0, {english}},       // opened
+        {"/dev/hidraw3#col02", kErrorAccessDenied, 0, {english, english}},
+        {"/dev/hidraw4", kErrorAccessDenied, 1, {english, english, chinese}},
+        // Back to English (the language is the process's) without telling again.
+        {"/dev/hidraw4", kErrorAccessDenied, 0, {english, english, chinese}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.path) + " " + std::to_string(step.openError));
+        if (step.language != dm->FAllProfileSettingInfo.CurrentLanguage) {
+            StoreLanguage(step.language);
+            ASSERT_TRUE(SendPeerMessage(ToQString(kMonitorWindowClass), MSG_LANGUAGE_CHANGED, 7, 0)
+                            .has_value());
+        }
+        mouse.collections[0].info.path = step.path;
+        mouse.collections[0].openError = step.openError;
+        form.TimerDeviceArrialTimer();
+        EXPECT_EQ(presenter.shown, step.told);
+    }
 }
 
 TEST_F(MonitorFormTest, MissingTrayPictureKeepsTheProgramIcon) {

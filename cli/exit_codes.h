@@ -1,0 +1,24 @@
+#pragma once
+
+namespace zor {
+
+// zorctl's exit codes for scripts. 2 and 3 keep the meaning apply and select-profile gave them;
+// the profile edits start at 10.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;  // also apply's "no mouse"
+inline constexpr int kExitNotWritten = 3;
+inline constexpr int kExitAccessDenied = 4;  // the mouse is there; this user may not open it
+inline constexpr int kExitOutOfRange = 10;
+inline constexpr int kExitBadColour = 11;
+inline constexpr int kExitDpiRefused = 12;
+inline constexpr int kExitWrongVersion = 13;
+inline constexpr int kExitNoPermission = 14;
+// Button and macro edits.
+inline constexpr int kExitUnknownName = 20;  // no such function, key, macro or macro set
+inline constexpr int kExitLastClick = 21;
+inline constexpr int kExitMacroLimit = 22;
+inline constexpr int kExitMacroExists = 23;
+inline constexpr int kExitMacroFull = 24;  // no further macro in the set, or step in the macro
+
+}  // namespace zor
