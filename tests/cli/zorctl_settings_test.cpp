@@ -19,18 +19,7 @@ namespace zor::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes BytesOf(const TMouseProfileInfo& info) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(&info);
-    return {p, p + sizeof info};
-}
-
-std::array<Bytes, kProfileCount> AllStored() {
-    std::array<Bytes, kProfileCount> all;
-    for (int slot = 0; slot < kProfileCount; ++slot) all[slot] = BytesOf(*StoredProfile(slot));
-    return all;
-}
+using Bytes = ProfileBytes;
 
 class ZorctlSettings : public ::testing::Test {
 protected:
@@ -93,14 +82,14 @@ TEST_F(ZorctlSettings, EachSettingStoresWhatTheWindowsControlStores) {
                  DoubleClickMilliseconds(DoubleClickSliderValue(kDoubleClickMax)));
          }},
     };
-    std::array<Bytes, kProfileCount> expected = AllStored();
+    std::array<Bytes, kProfileCount> expected = AllStoredProfiles();
     for (const Row& row : rows) {
         auto info = StoredProfile(row.slot);
         row.window(info->ConfigInfo);
-        expected[row.slot] = BytesOf(*info);
+        expected[row.slot] = BytesOfProfile(*info);
         const RunResult r = RunZorctl(row.command);
         ASSERT_EQ(r.exitCode, 0) << row.command << "\n" << r.output;
-        const std::array<Bytes, kProfileCount> stored = AllStored();
+        const std::array<Bytes, kProfileCount> stored = AllStoredProfiles();
         for (int slot = 0; slot < kProfileCount; ++slot) {
             EXPECT_TRUE(stored[slot] == expected[slot]) << row.command << ": PROFILE" << slot + 1;
         }
@@ -114,7 +103,7 @@ TEST_F(ZorctlSettings, RefusesWhatTheWindowsControlsCannotProduce) {
     for (const char* level : {"2", "3", "4", "5"}) {
         ASSERT_EQ(RunZorctl(std::string("set --profile 1 dpi-on ") + level + " off").exitCode, 0);
     }
-    const std::array<Bytes, kProfileCount> before = AllStored();
+    const std::array<Bytes, kProfileCount> before = AllStoredProfiles();
     struct Row {
         const char* command;
         int exitCode;
@@ -152,7 +141,7 @@ TEST_F(ZorctlSettings, RefusesWhatTheWindowsControlsCannotProduce) {
         EXPECT_EQ(r.exitCode, row.exitCode) << row.command << "\n" << r.output;
         EXPECT_NE(r.output.find(row.says), std::string::npos) << row.command << "\n" << r.output;
     }
-    EXPECT_TRUE(AllStored() == before);
+    EXPECT_TRUE(AllStoredProfiles() == before);
 }
 
 TEST_F(ZorctlSettings, ExportThenImportIntoAnotherSlotIsByteForByte) {
@@ -163,19 +152,19 @@ TEST_F(ZorctlSettings, ExportThenImportIntoAnotherSlotIsByteForByte) {
     ASSERT_EQ(out.exitCode, 0) << out.output;
     const fs::path file = dir.Path() / "mine.pfd";
     const Bytes exported = ReadFileBytes(file);
-    EXPECT_EQ(exported, BytesOf(*StoredProfile(0)));
+    EXPECT_EQ(exported, BytesOfProfile(*StoredProfile(0)));
 
-    const Bytes untouched = BytesOf(*StoredProfile(4));
+    const Bytes untouched = BytesOfProfile(*StoredProfile(4));
     const RunResult in = RunZorctl("import --profile 3 " + file.string());
     ASSERT_EQ(in.exitCode, 0) << in.output;
-    EXPECT_EQ(BytesOf(*StoredProfile(3)), exported);
+    EXPECT_EQ(BytesOfProfile(*StoredProfile(3)), exported);
     EXPECT_EQ(ReadFileBytes(home_.Home() / "Documents" / "QELProfile" / "QELProfile4.pfd"),
               exported);
-    EXPECT_EQ(BytesOf(*StoredProfile(4)), untouched);
+    EXPECT_EQ(BytesOfProfile(*StoredProfile(4)), untouched);
 
     // Into the current profile (index 2) without --profile.
     ASSERT_EQ(RunZorctl("import " + file.string()).exitCode, 0);
-    EXPECT_EQ(BytesOf(*StoredProfile(2)), exported);
+    EXPECT_EQ(BytesOfProfile(*StoredProfile(2)), exported);
     const RunResult show = RunZorctl("show");
     EXPECT_NE(show.output.find("LED: colour 18, 52, 86"), std::string::npos) << show.output;
 }
@@ -190,7 +179,7 @@ TEST_F(ZorctlSettings, ImportRefusesFilesOfAnotherVersionOrSize) {
     const Bytes shorter(bytes.begin(), bytes.end() - 1);
     Bytes longer = bytes;
     longer.push_back(0);
-    const std::array<Bytes, kProfileCount> before = AllStored();
+    const std::array<Bytes, kProfileCount> before = AllStoredProfiles();
     struct Row {
         const char* what;
         const Bytes* content;  // nullptr: no such file
@@ -205,7 +194,7 @@ TEST_F(ZorctlSettings, ImportRefusesFilesOfAnotherVersionOrSize) {
             << row.what << "\n"
             << r.output;
     }
-    EXPECT_TRUE(AllStored() == before);
+    EXPECT_TRUE(AllStoredProfiles() == before);
 }
 
 TEST_F(ZorctlSettings, ExportIntoAFolderThatTakesNoFileSaysSo) {
