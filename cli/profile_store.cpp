@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/reload_notice.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/qt_peer_messenger.h"
 #include "profile/shared_names.h"
@@ -22,8 +23,7 @@ void StoreSlot(TDM& dm, int slot, const TMouseProfileInfo& info) {
 
 void TellMonitorToReload(int activeProfile) {
     QtPeerMessenger messenger;
-    (void)messenger.SendPeerMessage(std::string(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1,
-                                    activeProfile);
+    TellPeersToReload(messenger, activeProfile);
 }
 
 }  // namespace zor

@@ -156,17 +156,9 @@ void TZORCFGMAIN::ShowFailure(const QString& what) {
 
 void TZORCFGMAIN::FormCreate() {
     LoadSkin();
-    {
-        OpenedMacroSets opened = s_.macroSets && s_.macroSets->sets
-                                     ? std::move(*std::exchange(s_.macroSets, nullptr))
-                                     : OpenMacroSetsForWindow(s_.dm);
-        if (!opened.error.empty()) qCWarning(lcConfig) << "macro database:" << opened.error.c_str();
-        FMacroSetClass = std::move(opened.sets);
-    }
-    FCurrentMacro = 0;
+    OpenMacroDatabase();
     testListCentred_ = false;
     SelectTab(0);
-    CopyMirrorsFromProfile();
 
     PopBoxLanguage->blockSignals(true);
     PopBoxLanguage->clear();
@@ -178,18 +170,49 @@ void TZORCFGMAIN::FormCreate() {
     PopBoxLanguage->setCurrentIndex(s_.dm.FAllProfileSettingInfo.CurrentLanguage);
     PopBoxLanguage->blockSignals(false);
 
+    ShowStoredProfile();
+    FNoLogoOptionHideLogo = s_.config.ReadInteger("OtherConfig", "NOLOGO", 0);
+    ShowFrontView(true);
+}
+
+void TZORCFGMAIN::OpenMacroDatabase() {
+    OpenedMacroSets opened = s_.macroSets && s_.macroSets->sets
+                                 ? std::move(*std::exchange(s_.macroSets, nullptr))
+                                 : OpenMacroSetsForWindow(s_.dm);
+    if (!opened.error.empty()) qCWarning(lcConfig) << "macro database:" << opened.error.c_str();
+    FMacroSetClass = std::move(opened.sets);
+    FCurrentMacro = 0;
+}
+
+void TZORCFGMAIN::ShowStoredProfile() {
+    CopyMirrorsFromProfile();
     const TProfileSettingItem& item =
         s_.dm.FProfileSettingGroup.ProfileSettingList[static_cast<std::size_t>(
             TDM::IsProfileIndexInRange(s_.dm.FProfileIndex) ? s_.dm.FProfileIndex : 0)];
     FProfilePath = ReadWideTextUtf8(item.FilePath);
     FMacroPath = ReadWideTextUtf8(item.MacroPath);
-
     RebuildMacroMenu();
     SetData();
     settingsChanged_ = false;
     reportRateChanged_ = false;
-    FNoLogoOptionHideLogo = s_.config.ReadInteger("OtherConfig", "NOLOGO", 0);
-    ShowFrontView(true);
+}
+
+void TZORCFGMAIN::ReloadFromStore() {
+    // Unsaved edits of the window win over what another program stored: reloading would throw
+    // away what the user did, and the window's OK or APPLY saves its edits over that store.
+    if (settingsChanged_) return;
+    // A dialog of the window is open over the profile and macros it would replace: the user is
+    // editing, as above.
+    if (QApplication::activeModalWidget() != nullptr) return;
+    if (applying_) {
+        reloadAfterApply_ = true;
+        return;
+    }
+    s_.dm.ReloadFromStore();
+    // The other program may have stored profiles the mouse does not hold yet: APPLY writes all.
+    for (int p = 0; p < kProfileCount; ++p) s_.dm.SetProfileChanged(p, true);
+    OpenMacroDatabase();
+    ShowStoredProfile();
 }
 
 QPixmap TZORCFGMAIN::SkinPicture(const QString& name, const char* group) {
@@ -371,6 +394,9 @@ void TZORCFGMAIN::closeEvent(QCloseEvent* event) {
 
 std::intptr_t TZORCFGMAIN::HandleMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t) {
     switch (msg) {
+        case MSG_SETTINGS_APPLIED:
+            ReloadFromStore();
+            break;
         case MSG_CLOSE_CONFIG:
             // The monitor's Exit ends the program without a question; nothing is saved.
             closing_ = true;

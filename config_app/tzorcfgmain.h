@@ -127,7 +127,8 @@ public:
     TZORCFGMAIN(const TZORCFGMAIN&) = delete;
     TZORCFGMAIN& operator=(const TZORCFGMAIN&) = delete;
 
-    // The messages of the monitor (MSG_CLOSE_CONFIG, MSG_SELECT_PROFILE, MSG_DPI_LEVEL_CHANGED).
+    // The messages of the monitor (MSG_CLOSE_CONFIG, MSG_SELECT_PROFILE, MSG_DPI_LEVEL_CHANGED)
+    // and zorctl's MSG_SETTINGS_APPLIED after it changed the stored profiles.
     std::intptr_t HandleMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
 
     // Frame.
@@ -233,6 +234,10 @@ private:
     void BuildCommands();
 
     void FormCreate();
+    void OpenMacroDatabase();
+    // The current profile from the manager on every page, with no edits.
+    void ShowStoredProfile();
+    void ReloadFromStore();
     void FormShow();
     void BringMonitorForward();
     void LoadSkin();
@@ -287,6 +292,7 @@ private:
     bool closeAfterApply_ = false;
     bool closing_ = false;
     std::optional<int> selectAfterApply_;
+    bool reloadAfterApply_ = false;
     std::optional<std::uintptr_t> pendingDpiLevel_;
     SystemMouseSettingsBlock systemMouseSettings_;
     TLEDCONFIG led_{};

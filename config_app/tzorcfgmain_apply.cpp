@@ -1,6 +1,7 @@
 // APPLY and OK: the apply pipeline in the window, its time-driven progress bar and the close
 // after OK.
 #include <QProgressBar>
+#include <utility>
 
 #include "config_app/painted_controls.h"
 #include "config_app/tzorcfgmain.h"
@@ -90,6 +91,7 @@ bool TZORCFGMAIN::ApplySettings() {
         pendingDpiLevel_.reset();
         HandleMessage(MSG_DPI_LEVEL_CHANGED, level, 0);
     }
+    if (std::exchange(reloadAfterApply_, false)) ReloadFromStore();
     if (closeAfterApply_) {
         closeAfterApply_ = false;
         QMetaObject::invokeMethod(

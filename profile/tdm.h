@@ -44,6 +44,8 @@ public:
     explicit TDM(const TDMServices& services);
     TDM(const TDM&) = delete;
     TDM& operator=(const TDM&) = delete;
+    // Reads everything again as the start-up does, after another program changed the store.
+    void ReloadFromStore() { DataModuleCreate(); }
 
     TALLGAMESINFO FAllProfileSettingInfo{};
     std::array<TuiProfile*, 6> FProfileGroup{};

@@ -1,6 +1,8 @@
 // The configuration window: its pages, profile tools, APPLY and the monitor's messages.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
 #include "tests/config_app/config_window_fixture.h"
 
 namespace zor::test {
@@ -373,6 +375,57 @@ TEST_F(ConfigWindowTest, MessagesOfTheMonitor) {
     window->HandleMessage(MSG_CLOSE_CONFIG, 0, 0);
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(Messages().empty());  // no question: the monitor's Exit ends the program
+}
+
+// zorctl changed the store and says so as an apply does: the window shows what is stored, in
+// every slot, unless the user has edits of their own or a dialog open.
+TEST_F(ConfigWindowTest, SettingsAppliedReloadsTheStoreButKeepsTheUsersEdits) {
+    enum class User { Idle, Edited, InDialog };
+    struct Case {
+        User user;
+        std::uint16_t storedSpeed;
+        std::uint16_t storedRate;
+        const char* storedRadio;
+    };
+    for (const Case& c :
+         {Case{User::Idle, 17, 250, "Radio250"}, Case{User::Edited, 11, 1000, "Radio1000"},
+          Case{User::InDialog, 12, 125, "Radio125"}}) {
+        SCOPED_TRACE(static_cast<int>(c.user));
+        Open();
+        if (c.user == User::Edited) Find<QSlider>("TrackPointSpeed")->setValue(5);
+        QDialog dialog(window.get());
+        dialog.setModal(true);
+        if (c.user == User::InDialog) dialog.show();
+        const int before = Config().PointerSpeed;
+        auto first = std::make_unique<TMouseProfileInfo>();
+        ASSERT_TRUE(dm->ReadProfileInfo(*first, 0));
+        const std::uint8_t red = first->ConfigInfo.LEDConfig.R;
+        const auto storedRed = static_cast<std::uint8_t>(red + 1);
+        {
+            const auto other = std::make_unique<TDM>(TDMServices{store, folders, clock, config});
+            other->FCurrentProfileInfo.ConfigInfo.PointerSpeed = c.storedSpeed;
+            other->FCurrentProfileInfo.ConfigInfo.ReportRate = c.storedRate;
+            other->SaveBackToCurrentProfileInfo();
+            other->SaveCurrentProfileInfoToRegistry();
+            ASSERT_TRUE(other->ReadProfileInfo(*first, 0));
+            first->ConfigInfo.LEDConfig.R = storedRed;
+            ASSERT_TRUE(other->SaveBackToProfileInfo(*first, 0));
+            ASSERT_TRUE(other->SaveProfileInfoToRegistry(0));
+        }
+        window->HandleMessage(MSG_SETTINGS_APPLIED, 1, dm->FProfileIndex);
+
+        const bool kept = c.user != User::Idle;
+        const int shown = kept ? before : int{c.storedSpeed};
+        EXPECT_EQ(Config().PointerSpeed, shown);
+        EXPECT_EQ(Find<QSlider>("TrackPointSpeed")->value(), shown);
+        EXPECT_EQ(window->SystemMouseSettings().pointerSpeed, shown);
+        EXPECT_EQ(Find<QRadioButton>(c.storedRadio)->isChecked(), !kept);
+        EXPECT_EQ(window->SettingsChanged(), c.user == User::Edited);
+        ASSERT_TRUE(dm->ReadProfileInfo(*first, 0));
+        EXPECT_EQ(first->ConfigInfo.LEDConfig.R, kept ? red : storedRed);
+        // What was reloaded may not be in the mouse yet: the next APPLY writes it.
+        EXPECT_EQ(dm->IsProfileChanged(0), !kept);
+    }
 }
 
 TEST_F(ConfigWindowTest, ControlsCarryTheirAccessibleNames) {

@@ -248,6 +248,16 @@ TEST_F(ZormonProcess, SettingsAppliedReloadsTheProfileAndWritesProfileId) {
     EXPECT_TRUE(SendAndExpectMute("report 07 08 00 00 00 00 00 00", "yes"));
 }
 
+// zorctl tells the running monitor after an edit: the button acts at once, without a restart.
+TEST_F(ZormonProcess, ReloadsAfterAZorctlEdit) {
+    constexpr const char* kButton4 = "report 07 08 00 00 00 00 00 00";
+    EXPECT_TRUE(SendAndExpectMute(kButton4, "no"));
+    const test::FinishedProgram edit =
+        test::RunToEnd({ZOR_BIN_DIR "/zorctl", "button", "4", "mute(microphone)"});
+    ASSERT_EQ(edit.exitCode, 0) << edit.output;
+    EXPECT_TRUE(SendAndExpectMute(kButton4, "yes"));
+}
+
 TEST_F(ZormonProcess, ArrivalsInABurstOpenTheDeviceOnceAndReadingGoesOn) {
     ASSERT_EQ(Dump("reader_opens"), 1);
     for (int i = 0; i < 3; ++i) {
