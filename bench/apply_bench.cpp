@@ -24,7 +24,7 @@
 #include "bench/full_apply_load.h"
 #include "bench/no_peer.h"
 #include "bench/sim_control.h"
-#include "config_app/apply_pipeline.h"
+#include "config_core/apply_pipeline.h"
 #include "device/seqpacket.h"
 #include "device/sim_backend.h"
 #include "device/sim_wire.h"

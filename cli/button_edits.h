@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/setting_edits.h"
-#include "config_app/button_assignment.h"
+#include "config_core/button_assignment.h"
 
 namespace zor {
 

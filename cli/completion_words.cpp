@@ -9,9 +9,9 @@
 namespace zor {
 
 const std::vector<std::string>& CommandWords() {
-    static const std::vector<std::string> words{"show",  "macros",      "apply",  "select-profile",
-                                                "set",   "export",      "import", "button",
-                                                "macro", "record-keys", "help",   "--version"};
+    static const std::vector<std::string> words{
+        "show",   "macros", "apply", "select-profile", "verify", "set",      "export",
+        "import", "button", "macro", "record-keys",    "help",   "--version"};
     return words;
 }
 

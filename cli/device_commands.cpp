@@ -6,9 +6,11 @@
 #include <memory>
 #include <thread>
 
+#include "cli/device_session.h"
 #include "cli/exit_codes.h"
+#include "cli/reload_notice.h"
 #include "cli/session.h"
-#include "config_app/apply_pipeline.h"
+#include "config_core/apply_pipeline.h"
 #include "device/device_encoders.h"
 #include "device/device_sequences.h"
 #include "device/hid_backend_factory.h"
@@ -16,6 +18,7 @@
 #include "macro/default_macro_set.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/qt_peer_messenger.h"
+#include "platform/settings_lock.h"
 #include "platform/system_mouse_settings.h"
 #include "profile/shared_names.h"
 #include "ui/access_denied_text.h"
@@ -44,16 +47,6 @@ public:
 std::string Describe(std::uint32_t code) {
     return "transfer error " + std::to_string(code);
 }
-
-// The pieces every device command needs, in the order they must be torn down.
-struct DeviceSession {
-    explicit DeviceSession(const HidBackendMaker& makeBackend = CreateHidBackend)
-        : backend(makeBackend(session.config)) {}
-    Session session;
-    std::unique_ptr<IHidBackend> backend;
-    TuiHIDData hid{*backend, session.config, nullptr};
-    QtPeerMessenger messenger;
-};
 
 }  // namespace
 
@@ -90,8 +83,16 @@ int ApplyProfiles(bool restoreDefaults, const std::vector<int>& changed,
     CliApplyHost host;
     ApplyPipeline pipeline(
         {dm, macroSets, d.hid, pump, desktop, d.messenger, host, d.session.clock});
+    // zorctl edits nothing here but a restore: whatever another program stored meanwhile is
+    // taken over, not saved over.
+    StoreEdits edits;
+    edits.profiles.fill(restoreDefaults);
+    pipeline.SetStoreEdits(edits);
     const ApplyResult result =
         pipeline.ApplySettings(SystemMouseSettingsOf(dm.FCurrentProfileInfo), false);
+    // The window reloads too (the pipeline tells the monitor).
+    (void)d.messenger.SendPeerMessage(std::string(kConfigWindowClass), MSG_SETTINGS_APPLIED, 1,
+                                      dm.FProfileIndex);
     switch (result.outcome) {
         case ApplyResult::Outcome::NoMouse:
             // The host has told why.
@@ -121,11 +122,8 @@ int WriteDpiLevelNow(int profile) {
     }
     CliPump pump;
     const PerformanceBlock block = EncodePerformanceBlock(*info);
-    const std::uint32_t result =
-        WritePerformanceSettings(d.hid, pump, block, profile, [&d, profile] {
-            d.messenger.SendPeerMessage(std::string(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1,
-                                        profile);
-        });
+    const std::uint32_t result = WritePerformanceSettings(
+        d.hid, pump, block, profile, [&d, profile] { TellPeersToReload(d.messenger, profile); });
     if (result != 0) {
         std::cerr << "zorctl: the DPI level is stored, but the mouse was not reached ("
                   << Describe(result) << ")\n";
@@ -146,7 +144,12 @@ int RunSelectProfile(const std::vector<std::string>& args, const HidBackendMaker
     }
     DeviceSession d(makeBackend);
     std::uint32_t result = 0;
-    (void)SelectProfile(*d.session.dm, d.session.store, d.hid, d.messenger, profile, result);
+    {
+        const SettingsLock lock = SettingsLock::Acquire(d.session.folders.SettingsBase());
+        (void)SelectProfile(*d.session.dm, d.session.store, d.hid, d.messenger, profile, result);
+    }
+    (void)d.messenger.SendPeerMessage(std::string(kConfigWindowClass), MSG_SETTINGS_APPLIED, 1,
+                                      profile);
     if (const auto denied = d.hid.AccessDeniedDevices(); result != 0 && !denied.empty()) {
         std::cerr << "zorctl: PROFILE" << profile + 1 << " is stored. "
                   << AccessDeniedText(denied.front()) << '\n';

@@ -9,6 +9,9 @@ inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;  // also apply's "no mouse"
 inline constexpr int kExitNotWritten = 3;
 inline constexpr int kExitAccessDenied = 4;  // the mouse is there; this user may not open it
+inline constexpr int kExitDiffers = 5;  // verify: the mouse holds other settings than the store
+// Another program held the settings lock too long; nothing was changed.
+inline constexpr int kExitSettingsBusy = 6;
 inline constexpr int kExitOutOfRange = 10;
 inline constexpr int kExitBadColour = 11;
 inline constexpr int kExitDpiRefused = 12;

@@ -11,7 +11,7 @@
 #include "cli/macro_summary.h"
 #include "cli/profile_store.h"
 #include "cli/session.h"
-#include "config_app/button_assignment.h"
+#include "config_core/button_assignment.h"
 #include "macro/default_macro_set.h"
 #include "profile/wide_text.h"
 
@@ -73,11 +73,32 @@ int RunMacro(const std::vector<std::string>& args) {
             words.push_back(arg);
         }
     }
+    const bool record = !words.empty() && words[0] == "record";
+    if (record && words.size() != 2) {
+        std::cerr << "usage: zorctl macro record NAME\n";
+        return kExitUsage;
+    }
+    // A recording takes as long as the user types: it is made before the settings are locked
+    // and read, so no other program waits for it and no edit made meanwhile is lost.
+    std::optional<std::vector<TMACROKEYHOOK>> recording;
+    if (record) {
+        const Session session;
+        TuiMacroSetClass sets;
+        OpenDefaultMacroSet(sets, *session.dm);
+        MacroEditResult checked;
+        // Refuses an unknown name before anything is recorded.
+        if (const std::optional<EditError> error = EditMacros(sets, {"show", words[1]}, checked)) {
+            std::cerr << "zorctl " << error->message << '\n';
+            return error->exitCode;
+        }
+        recording = RecordKeysUntilEscape();
+        if (!recording) return kExitUsage;
+    }
     std::vector<int> changed;
     int active = 0;
     {
-        const Session session;
-        TDM& dm = *session.dm;
+        const LockedSession locked;
+        TDM& dm = *locked.session.dm;
         TuiMacroSetClass sets;
         OpenDefaultMacroSet(sets, dm);
         if (words.size() == 1 && words[0] == "list") {
@@ -86,21 +107,9 @@ int RunMacro(const std::vector<std::string>& args) {
             return kExitOk;
         }
         MacroEditResult result;
-        std::optional<EditError> error;
-        if (!words.empty() && words[0] == "record") {
-            if (words.size() != 2) {
-                std::cerr << "usage: zorctl macro record NAME\n";
-                return kExitUsage;
-            }
-            // Refuses an unknown name before anything is recorded.
-            if (error = EditMacros(sets, {"show", words[1]}, result); !error) {
-                std::optional<std::vector<TMACROKEYHOOK>> recording = RecordKeysUntilEscape();
-                if (!recording) return kExitUsage;
-                error = StoreRecording(sets, words[1], std::move(*recording), result);
-            }
-        } else {
-            error = EditMacros(sets, words, result);
-        }
+        const std::optional<EditError> error =
+            record ? StoreRecording(sets, words[1], std::move(*recording), result)
+                   : EditMacros(sets, words, result);
         if (error) {
             std::cerr << "zorctl " << error->message << '\n';
             return error->exitCode;

@@ -10,13 +10,16 @@
 #include "cli/button_commands.h"
 #include "cli/completion_words.h"
 #include "cli/device_commands.h"
+#include "cli/exit_codes.h"
 #include "cli/macro_commands.h"
 #include "cli/macro_summary.h"
 #include "cli/profile_summary.h"
 #include "cli/session.h"
 #include "cli/settings_commands.h"
+#include "cli/verify_command.h"
 #include "macro/default_macro_set.h"
 #include "platform/info_options.h"
+#include "platform/settings_lock.h"
 
 namespace {
 
@@ -33,6 +36,10 @@ constexpr const char* kUsage =
     "                    into the mouse; exit 2 without a mouse, 3 when not fully written\n"
     "  select-profile N  make profile index N (0 = PROFILE1 .. 4 = PROFILE5) active, as a\n"
     "                    profile button does\n"
+    "  verify [--json]   read the mouse's memory back and name each profile part, the active\n"
+    "                    profile and each used macro the mouse holds differently from the\n"
+    "                    stored settings; the mouse is only read. Exit 0 equal, 5 different,\n"
+    "                    2 without a mouse, 3 when a read failed\n"
     "  set [--profile N] [--apply] SETTING VALUE...\n"
     "                    change one setting of profile index N (0 = PROFILE1 .. 4 = PROFILE5,\n"
     "                    as select-profile; default the current one), saved as the window\n"
@@ -81,7 +88,9 @@ constexpr const char* kUsage =
     "go (AT LEAST ONE \"CLICK\" FUNCTION TO BE RETAINED.), 22 for a sixth macro on the\n"
     "buttons of a profile; macro exits 20 for no such macro or key, 23 when the name is taken,\n"
     "24 when the set or the macro is full (TOO MANY MACROS TO BE CREATE!).\n"
-    "apply and select-profile exit 4 when the mouse is there but this user may not open it.\n";
+    "apply, select-profile and verify exit 4 when the mouse is there but this user may not open\n"
+    "it. Any command that changes the settings exits 6 when another zor program held them for\n"
+    "too long; nothing was changed then.\n";
 
 // Only --json is understood; anything else is reported. Returns false on a bad option.
 bool ParseJsonFlag(const std::string& command, const std::vector<std::string>& args, bool& json) {
@@ -136,6 +145,7 @@ int main(int argc, char** argv) {
         if (command == "macros") return Macros(args);
         if (command == "apply") return zor::RunApply(args);
         if (command == "select-profile") return zor::RunSelectProfile(args);
+        if (command == "verify") return zor::RunVerify(args);
         if (command == "record-keys") return zor::RunRecordKeys(args);
         if (command == "set") return zor::RunSet(args);
         if (command == "export") return zor::RunExport(args);
@@ -143,6 +153,9 @@ int main(int argc, char** argv) {
         if (command == "button") return zor::RunButton(args);
         if (command == "macro") return zor::RunMacro(args);
         if (command == "complete") return zor::RunComplete(args);
+    } catch (const zor::SettingsLockError& e) {
+        std::cerr << "zorctl: " << e.what() << '\n';
+        return zor::kExitSettingsBusy;
     } catch (const std::exception& e) {
         std::cerr << "zorctl: " << e.what() << '\n';
         return 1;

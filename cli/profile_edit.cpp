@@ -45,8 +45,8 @@ int EditStoredProfile(const ProfileEditOptions& options, const ProfileEdit& edit
     int slot = 0;
     int active = 0;
     {
-        const Session session;
-        TDM& dm = *session.dm;
+        const LockedSession locked;
+        TDM& dm = *locked.session.dm;
         slot = options.profile.value_or(dm.FProfileIndex);
         active = dm.FProfileIndex;
         auto info = std::make_unique<TMouseProfileInfo>();

@@ -6,6 +6,7 @@
 #include "platform/file_settings_store.h"
 #include "platform/folders.h"
 #include "platform/ini_file.h"
+#include "platform/settings_lock.h"
 #include "profile/tdm.h"
 
 namespace zor {
@@ -18,6 +19,13 @@ struct Session {
     SystemClock clock;
     IniFile config = IniFile::Load(ProgramFolder() / "config.ini");
     std::unique_ptr<TDM> dm = std::make_unique<TDM>(TDMServices{store, folders, clock, config});
+};
+
+// A session for a read-change-write: the settings lock is held from before the first read until
+// after the last write, so no other program's edit lands in between.
+struct LockedSession {
+    SettingsLock lock = SettingsLock::Acquire(XdgUserFolders().SettingsBase());
+    Session session;
 };
 
 }  // namespace zor

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config_app/settings_rules.h"
+#include "config_core/settings_rules.h"
 #include "profile/profile_records.h"
 
 namespace zor {

@@ -7,7 +7,7 @@
 #include "cli/profile_edit.h"
 #include "cli/session.h"
 #include "cli/setting_edits.h"
-#include "config_app/profile_files.h"
+#include "config_core/profile_files.h"
 
 namespace zor {
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <optional>
 
-#include "config_app/config_start.h"
 #include "config_app/dialogs/qt_config_dialogs.h"
 #include "config_app/qt_choosers.h"
 #include "config_app/qt_macro_manager_opener.h"
 #include "config_app/skin_pictures.h"
 #include "config_app/tzorcfgmain.h"
+#include "config_core/config_start.h"
 #include "device/hid_backend_factory.h"
 #include "device/qt/arrival_sources.h"
 #include "hook/hook_backend_choice.h"

@@ -12,14 +12,18 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QWindow>
+#include <algorithm>
 #include <exception>
+#include <utility>
 
-#include "config_app/config_start.h"
 #include "config_app/painted_controls.h"
 #include "config_app/skin_pictures.h"
+#include "config_core/button_assignment.h"
+#include "config_core/config_start.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/peer_channel.h"
 #include "platform/qt/qt_text.h"
+#include "platform/settings_lock.h"
 #include "profile/shared_names.h"
 #include "profile/wide_text.h"
 #include "ui/image_database.h"
@@ -116,7 +120,10 @@ TZORCFGMAIN::TZORCFGMAIN(const ConfigServices& services)
     channel_->SetMessageHandler(
         [this](std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) {
             std::intptr_t answer = 0;
-            RunGuarded("message", [&] { answer = HandleMessage(msg, wParam, lParam); });
+            // Not an entry of its own: a message that comes while a dialog or transfer of the
+            // user's runs is held until that ends.
+            (void)failures_.Run("message", [&] { answer = HandleMessage(msg, wParam, lParam); });
+            if (entryDepth_ == 0) QueueDeferred();
             return answer;
         });
     channel_->SetActivateHandler([this] {
@@ -147,7 +154,38 @@ bool TZORCFGMAIN::Listening() const {
 }
 
 void TZORCFGMAIN::RunGuarded(const char* what, const std::function<void()>& work) {
+    ++entryDepth_;
     (void)failures_.Run(what, work);
+    --entryDepth_;
+    if (entryDepth_ == 0) QueueDeferred();
+}
+
+bool TZORCFGMAIN::HasDeferred() const {
+    return pendingDpiLevel_ || reloadAfterApply_ || closeAfterApply_ || selectAfterApply_;
+}
+
+void TZORCFGMAIN::QueueDeferred() {
+    if (deferredQueued_ || !HasDeferred()) return;
+    deferredQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            deferredQueued_ = false;
+            RunGuarded("deferred", [this] { RunDeferred(); });
+        },
+        Qt::QueuedConnection);
+}
+
+void TZORCFGMAIN::RunDeferred() {
+    // Still inside another entry (this one counts once) or a dialog: its end queues this again.
+    if (MustHold(1)) return;
+    if (pendingDpiLevel_) ShowDpiLevel(*std::exchange(pendingDpiLevel_, std::nullopt));
+    if (std::exchange(reloadAfterApply_, false)) ReloadFromStore();
+    if (std::exchange(closeAfterApply_, false)) {
+        close();
+        return;
+    }
+    if (selectAfterApply_) SelectProfile(*std::exchange(selectAfterApply_, std::nullopt));
 }
 
 void TZORCFGMAIN::ShowFailure(const QString& what) {
@@ -171,6 +209,7 @@ void TZORCFGMAIN::FormCreate() {
     PopBoxLanguage->blockSignals(false);
 
     ShowStoredProfile();
+    TakeStoreBaselines();
     FNoLogoOptionHideLogo = s_.config.ReadInteger("OtherConfig", "NOLOGO", 0);
     ShowFrontView(true);
 }
@@ -197,22 +236,86 @@ void TZORCFGMAIN::ShowStoredProfile() {
     reportRateChanged_ = false;
 }
 
+bool TZORCFGMAIN::MustHold(int ownEntries) {
+    if (applying_ || entryDepth_ > ownEntries) return true;
+    // A dialog not opened from an entry of ours (a test's, the desktop's): its closing ends the
+    // hold.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == this) return false;
+    if (heldBy_ != modal) {
+        heldBy_ = modal;
+        modal->installEventFilter(this);
+    }
+    return true;
+}
+
 void TZORCFGMAIN::ReloadFromStore() {
-    // Unsaved edits of the window win over what another program stored: reloading would throw
-    // away what the user did, and the window's OK or APPLY saves its edits over that store.
-    if (settingsChanged_) return;
-    // A dialog of the window is open over the profile and macros it would replace: the user is
-    // editing, as above.
-    if (QApplication::activeModalWidget() != nullptr) return;
-    if (applying_) {
+    if (MustHold(1)) {
         reloadAfterApply_ = true;
         return;
     }
-    s_.dm.ReloadFromStore();
-    // The other program may have stored profiles the mouse does not hold yet: APPLY writes all.
-    for (int p = 0; p < kProfileCount; ++p) s_.dm.SetProfileChanged(p, true);
-    OpenMacroDatabase();
-    ShowStoredProfile();
+    const std::filesystem::path settingsFolder = s_.dm.Folders().SettingsBase();
+    const StoreEdits edits = CurrentEdits();
+    const bool edited = settingsChanged_ || macroSetEdited_ ||
+                        std::ranges::find(edits.profiles, true) != edits.profiles.end();
+    if (!edited) {
+        {
+            const SettingsLock lock = SettingsLock::Acquire(settingsFolder);
+            s_.dm.ReloadFromStore();
+            OpenMacroDatabase();
+        }
+        ShowStoredProfile();
+        TakeStoreBaselines();
+        return;
+    }
+    // The window's own edits stay for its next save; everything else is the other program's.
+    {
+        const SettingsLock lock = SettingsLock::Acquire(settingsFolder);
+        if (!TakeOverFromStore(s_.dm, *FMacroSetClass, edits)) return;
+        const StoredDigests stored = StoredValueDigests(s_.dm, FMacroSetClass->DatabaseFile());
+        const MemoryDigests memory = MemoryProfileDigests(s_.dm);
+        for (std::size_t p = 0; p < edits.profiles.size(); ++p) {
+            if (edits.profiles[p]) continue;
+            memoryBaseline_[p] = memory[p];
+            storedBaseline_.profiles[p] = stored.profiles[p];
+        }
+        if (!edits.macroSet) storedBaseline_.macroSet = stored.macroSet;
+    }
+    // The taken-over set may number the macros differently.
+    (void)RefreshMacroEntriesOfAllProfiles(s_.dm, *FMacroSetClass);
+    const bool keepChanged = settingsChanged_;
+    const bool keepRateChanged = reportRateChanged_;
+    if (!edits.profiles[static_cast<std::size_t>(s_.dm.FProfileIndex)]) {
+        ShowStoredProfile();
+    } else {
+        RebuildMacroMenu();
+        RefreshButtonLabels();
+    }
+    settingsChanged_ = keepChanged;
+    reportRateChanged_ = keepRateChanged;
+}
+
+StoreEdits TZORCFGMAIN::CurrentEdits() const {
+    return EditsSince(s_.dm, memoryBaseline_, storedBaseline_, macroSetEdited_);
+}
+
+void TZORCFGMAIN::NoteStoredProfile(int slot) {
+    if (!TDM::IsProfileIndexInRange(slot)) return;
+    const auto i = static_cast<std::size_t>(slot);
+    memoryBaseline_[i] = MemoryProfileDigests(s_.dm)[i];
+    storedBaseline_.profiles[i] = StoredProfileDigest(s_.dm, slot);
+}
+
+void TZORCFGMAIN::NoteStoredMacroSet() {
+    storedBaseline_.macroSet = MacroSetFileDigest(FMacroSetClass->DatabaseFile());
+    macroSetEdited_ = false;
+}
+
+void TZORCFGMAIN::TakeStoreBaselines() {
+    memoryBaseline_ = MemoryProfileDigests(s_.dm);
+    storedBaseline_ =
+        StoredValueDigests(s_.dm, FMacroSetClass ? FMacroSetClass->DatabaseFile() : std::string());
+    macroSetEdited_ = false;
 }
 
 QPixmap TZORCFGMAIN::SkinPicture(const QString& name, const char* group) {
@@ -393,9 +496,17 @@ void TZORCFGMAIN::closeEvent(QCloseEvent* event) {
 }
 
 std::intptr_t TZORCFGMAIN::HandleMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t) {
+    // While the user is in a dialog or the mouse is being written, what the mouse and the other
+    // programs ask waits: a capture lands on the profile it was made for, and the apply's
+    // session is not interleaved.
+    const bool hold = MustHold(0);
     switch (msg) {
         case MSG_SETTINGS_APPLIED:
-            ReloadFromStore();
+            if (hold) {
+                reloadAfterApply_ = true;
+            } else {
+                ReloadFromStore();
+            }
             break;
         case MSG_CLOSE_CONFIG:
             // The monitor's Exit ends the program without a question; nothing is saved.
@@ -408,7 +519,7 @@ std::intptr_t TZORCFGMAIN::HandleMessage(std::uint32_t msg, std::uintptr_t wPara
             break;
         case MSG_SELECT_PROFILE:
             if (wParam < static_cast<std::uintptr_t>(kProfileCount)) {
-                if (applying_) {
+                if (hold) {
                     selectAfterApply_ = static_cast<int>(wParam);
                 } else {
                     SelectProfile(static_cast<int>(wParam));
@@ -417,18 +528,21 @@ std::intptr_t TZORCFGMAIN::HandleMessage(std::uint32_t msg, std::uintptr_t wPara
             break;
         case MSG_DPI_LEVEL_CHANGED:
             // The profile may be being saved beside the loop: the level follows the apply.
-            if (applying_) {
+            if (hold) {
                 pendingDpiLevel_ = wParam;
                 break;
             }
-            s_.dm.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex =
-                static_cast<std::int32_t>(wParam);
-            RefreshLevelRadios();
+            ShowDpiLevel(wParam);
             break;
         default:
             break;
     }
     return 0;
+}
+
+void TZORCFGMAIN::ShowDpiLevel(std::uintptr_t level) {
+    s_.dm.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = static_cast<std::int32_t>(level);
+    RefreshLevelRadios();
 }
 
 void TZORCFGMAIN::paintEvent(QPaintEvent*) {

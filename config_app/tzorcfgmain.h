@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -12,11 +13,12 @@
 #include <optional>
 #include <string>
 
-#include "config_app/apply_pipeline.h"
-#include "config_app/config_start.h"
 #include "config_app/dialogs/config_dialogs.h"
 #include "config_app/event_loop_transfers.h"
 #include "config_app/qt_message_pump.h"
+#include "config_core/apply_pipeline.h"
+#include "config_core/config_start.h"
+#include "config_core/store_edits.h"
 #include "device/hid_backend.h"
 #include "device/qt/tui_hid_event.h"
 #include "device/qt/tui_std_command.h"
@@ -238,6 +240,21 @@ private:
     // The current profile from the manager on every page, with no edits.
     void ShowStoredProfile();
     void ReloadFromStore();
+    // What the window edited since it last read or saved the store.
+    [[nodiscard]] StoreEdits CurrentEdits() const;
+    // The store and the memory as they are now count as read.
+    void TakeStoreBaselines();
+    // This window stored the slot, or (the macro manager's OK) the macro set, itself.
+    void NoteStoredProfile(int slot);
+    void NoteStoredMacroSet();
+    // Messages held while the user was in a dialog or an apply ran, handled now.
+    void RunDeferred();
+    [[nodiscard]] bool HasDeferred() const;
+    void QueueDeferred();
+    void ShowDpiLevel(std::uintptr_t level);
+    // Whether a message must wait: an apply, an entry of the user's beyond `ownEntries`, or a
+    // dialog is open.
+    [[nodiscard]] bool MustHold(int ownEntries);
     void FormShow();
     void BringMonitorForward();
     void LoadSkin();
@@ -294,6 +311,16 @@ private:
     std::optional<int> selectAfterApply_;
     bool reloadAfterApply_ = false;
     std::optional<std::uintptr_t> pendingDpiLevel_;
+    // The profiles as read or saved last (see StoreEdits), and whether the macro manager may
+    // have changed the macro set since.
+    MemoryDigests memoryBaseline_{};
+    StoredDigests storedBaseline_;
+    bool macroSetEdited_ = false;
+    // Entries from the event loop under way (a dialog or a transfer runs a nested loop): the
+    // mouse's and the other programs' messages wait until the outermost has ended.
+    int entryDepth_ = 0;
+    bool deferredQueued_ = false;
+    QPointer<QWidget> heldBy_;  // the dialog whose closing runs what was held
     SystemMouseSettingsBlock systemMouseSettings_;
     TLEDCONFIG led_{};
     int FSelectedButtonIndex = 0;

@@ -1,7 +1,10 @@
 // APPLY and OK: the apply pipeline in the window, its time-driven progress bar and the close
 // after OK.
 #include <QProgressBar>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <utility>
+#include <vector>
 
 #include "config_app/painted_controls.h"
 #include "config_app/tzorcfgmain.h"
@@ -51,20 +54,32 @@ bool TZORCFGMAIN::ApplySettings() {
                             s_.messenger, *applyHost_, s_.clock});
     pipeline.SetTransfers(*transfers_);
     pipeline.SetSaveRunner([](const std::function<void()>& save) { RunBesideEventLoop(save); });
+    pipeline.SetStoreEdits(CurrentEdits());
 
     // The window answers input while the mouse is written; what changes which profiles are
-    // written waits for the end.
-    const std::array<QWidget*, 9> held{profileButtons_[0],
-                                       profileButtons_[1],
-                                       profileButtons_[2],
-                                       profileButtons_[3],
-                                       profileButtons_[4],
-                                       BtnRestor,
-                                       BtnRestoreall,
-                                       BtnLoad,
-                                       BtnSave};
+    // written, writes the mouse itself or changes the macros waits for the end.
+    std::vector<std::pair<QWidget*, bool>> held;
+    const auto hold = [&held](QWidget* control) {
+        if (control == nullptr) return;
+        held.emplace_back(control, control->isEnabled());
+        control->setEnabled(false);
+    };
+    for (QWidget* control : profileButtons_) hold(control);
+    hold(BtnRestor);
+    hold(BtnRestoreall);
+    hold(BtnLoad);
+    hold(BtnSave);
+    hold(ComboColorSelect);
+    hold(SpinBox1);
+    for (QWidget* control : buttonControls_) hold(control);
+    for (const DpiControls& level : dpi_) hold(level.current);
+    for (QWidget* control : swatches_) hold(control);
+    for (QWidget* control : brightnessRadios_) hold(control);
+    for (QWidget* control : breathingRadios_) hold(control);
+    const auto release = [&held] {
+        for (const auto& [control, enabled] : held) control->setEnabled(enabled);
+    };
     applying_ = true;
-    for (QWidget* control : held) control->setEnabled(false);
     const bool wasChanged = settingsChanged_;
     settingsChanged_ = false;
     ApplyResult result;
@@ -73,11 +88,24 @@ bool TZORCFGMAIN::ApplySettings() {
     } catch (...) {
         settingsChanged_ = settingsChanged_ || wasChanged;
         applying_ = false;
-        for (QWidget* control : held) control->setEnabled(true);
+        release();
         throw;
     }
     applying_ = false;
-    for (QWidget* control : held) control->setEnabled(true);
+    release();
+    // What is stored now counts as read; what another program stored meanwhile is shown.
+    TakeStoreBaselines();
+    if (result.saved.tookOver) {
+        const bool keepChanged = settingsChanged_;
+        ShowStoredProfile();
+        settingsChanged_ = keepChanged;
+    }
+    if (!result.saved.overwrittenProfiles.empty() || result.saved.overwrittenMacroSet) {
+        dialogs_->ShowMessageDialog(
+            Translate(QStringLiteral(ZOR_TEXT("WARNING"))),
+            Translate(QStringLiteral(ZOR_TEXT(
+                "ANOTHER PROGRAM HAD CHANGED WHAT YOU EDITED. YOUR EDITS WERE SAVED OVER IT."))));
+    }
 
     if (result.outcome == ApplyResult::Outcome::PartlyWritten) {
         // A write the mouse did not take is not reported as done; the next APPLY repeats it.
@@ -86,23 +114,8 @@ bool TZORCFGMAIN::ApplySettings() {
             Translate(QStringLiteral(
                 ZOR_TEXT("THE MOUSE DID NOT TAKE ALL SETTINGS. PLEASE PRESS APPLY AGAIN."))));
     }
-    if (pendingDpiLevel_) {
-        const std::uintptr_t level = *pendingDpiLevel_;
-        pendingDpiLevel_.reset();
-        HandleMessage(MSG_DPI_LEVEL_CHANGED, level, 0);
-    }
-    if (std::exchange(reloadAfterApply_, false)) ReloadFromStore();
-    if (closeAfterApply_) {
-        closeAfterApply_ = false;
-        QMetaObject::invokeMethod(
-            this, [this] { close(); }, Qt::QueuedConnection);
-    } else if (selectAfterApply_) {
-        const int p = *selectAfterApply_;
-        selectAfterApply_.reset();
-        QMetaObject::invokeMethod(
-            this, [this, p] { RunGuarded("profile", [this, p] { SelectProfile(p); }); },
-            Qt::QueuedConnection);
-    }
+    // Messages that came meanwhile follow once this entry has ended.
+    QueueDeferred();
     return result.outcome != ApplyResult::Outcome::NoMouse;
 }
 

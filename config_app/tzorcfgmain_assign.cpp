@@ -1,8 +1,9 @@
 // Choosing a function for a button: from a menu item to the button's stored entry.
+#include <exception>
 #include <memory>
 
-#include "config_app/button_assignment.h"
 #include "config_app/tzorcfgmain.h"
+#include "config_core/button_assignment.h"
 #include "profile/function_table.h"
 #include "profile/wide_text.h"
 #include "ui/shown_text.h"
@@ -103,20 +104,45 @@ void TZORCFGMAIN::OpenMacroManager(int button) {
         updated = true;
         FCurrentMacro = FMacroSetClass->CurrentMacroClass().IndexOfMacroName(name);
     }
-    if (!updated) return;
+    if (!updated) {
+        // CANCEL leaves the macros as stored: the manager edited the set in place, so it is read
+        // again, and the menu and every profile's macro buttons follow what it holds.
+        if (!macroSetEdited_) {
+            try {
+                const std::u16string current = FMacroSetClass->CurrentMacroSetName();
+                FMacroSetClass->LoadMacrosetDB(FMacroSetClass->DatabaseFile());
+                if (FMacroSetClass->MacroSetExist(current))
+                    FMacroSetClass->SwitchToMacroSet(current);
+                NoteStoredMacroSet();
+            } catch (const std::exception&) {
+                macroSetEdited_ = true;  // unreadable now: what memory holds is saved by APPLY
+            }
+        }
+        (void)RefreshMacroEntriesOfAllProfiles(s_.dm, *FMacroSetClass);
+        RebuildMacroMenu();
+        RefreshButtonLabels();
+        return;
+    }
+    // OK saved the set.
+    NoteStoredMacroSet();
     if (FCurrentMacro < 0) {
         MakeDisableEntry(stored);
-        RefreshMacroAssignments();
+        (void)RefreshMacroEntriesOfAllProfiles(s_.dm, *FMacroSetClass);
         RebuildMacroMenu();
         s_.dm.SaveBackToCurrentProfileInfo();
         RefreshButtonLabels();
         return;
     }
-    if (!StoreMacroEntry(button, FCurrentMacro, setName, name)) return;
+    if (!StoreMacroEntry(button, FCurrentMacro, setName, name)) {
+        (void)RefreshMacroEntriesOfAllProfiles(s_.dm, *FMacroSetClass);
+        RebuildMacroMenu();
+        RefreshButtonLabels();
+        return;
+    }
     s_.dm.SaveBackToCurrentProfileInfo();
     RebuildMacroMenu();
     UpdateButtonLabel(button, kMacroFirst + FCurrentMacro);
-    RefreshMacroAssignments();
+    (void)RefreshMacroEntriesOfAllProfiles(s_.dm, *FMacroSetClass);
     s_.dm.SaveBackToCurrentProfileInfo();
     RefreshButtonLabels();
 }

@@ -8,8 +8,8 @@
 #include <QSlider>
 
 #include "config_app/painted_controls.h"
-#include "config_app/settings_rules.h"
 #include "config_app/tzorcfgmain.h"
+#include "config_core/settings_rules.h"
 #include "device/device_encoders.h"
 #include "device/device_sequences.h"
 #include "platform/peer_messages.h"

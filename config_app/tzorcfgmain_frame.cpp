@@ -15,12 +15,13 @@
 #include <QUrl>
 
 #include "config_app/painted_controls.h"
-#include "config_app/profile_files.h"
 #include "config_app/tzorcfgmain.h"
+#include "config_core/profile_files.h"
 #include "device/device_commands.h"
 #include "device/device_sequences.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/qt_text.h"
+#include "platform/settings_lock.h"
 #include "profile/shared_names.h"
 #include "ui/shown_text.h"
 #include "ui/translation.h"
@@ -216,6 +217,12 @@ void TZORCFGMAIN::BuildFrame() {
 }
 
 bool TZORCFGMAIN::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == heldBy_ && event->type() == QEvent::Hide) {
+        heldBy_->removeEventFilter(this);
+        heldBy_ = nullptr;
+        QueueDeferred();
+        return false;
+    }
     if (watched == ImageTest && event->type() == QEvent::MouseButtonDblClick) {
         ImageTestDoubleClick();
         return true;
@@ -326,9 +333,13 @@ void TZORCFGMAIN::BtnLoadClick() {
         dialogs_->ShowMessageDialog(Tr(ZOR_TEXT("WARNING")), Tr(kProfileVersionWrongText));
         return;
     }
-    s_.dm.SaveCurrentProfileInfoToRegistry();
-    s_.dm.SaveBackToProfileGroupSettingInfo();
-    s_.dm.SaveProfileGroupSettingInfoToRegistry();
+    {
+        const SettingsLock lock = SettingsLock::Acquire(s_.dm.Folders().SettingsBase());
+        s_.dm.SaveCurrentProfileInfoToRegistry();
+        s_.dm.SaveBackToProfileGroupSettingInfo();
+        s_.dm.SaveProfileGroupSettingInfoToRegistry();
+    }
+    NoteStoredProfile(s_.dm.FProfileIndex);
     CopyMirrorsFromProfile();
     RefreshMacroAssignments();
     RebuildMacroMenu();
@@ -355,10 +366,11 @@ bool TZORCFGMAIN::ConfirmSaveOnClose() {
             Tr(ZOR_TEXT("WARNING")),
             Tr(ZOR_TEXT("THE SETTINGS WAS CHANGED, SAVE THE CURRENT SETTING ANYWAY?"))) ==
         kModalOk) {
+        // Only what this window edited; another program's edits of the rest stay.
+        const StoreEdits edits = CurrentEdits();
+        const SettingsLock lock = SettingsLock::Acquire(s_.dm.Folders().SettingsBase());
         s_.dm.SaveBackAllProfileSettingInfo();
-        s_.dm.SaveCurrentProfileInfoToRegistry();
-        s_.dm.SaveBackAllProfileInfo();
-        s_.dm.SaveBackAllProfileInfoToFile();
+        (void)SaveEditsTakeOverTheRest(s_.dm, *FMacroSetClass, edits);
     }
     settingsChanged_ = false;
     return true;

@@ -9,8 +9,8 @@
 
 #include "config_app/page_caption.h"
 #include "config_app/painted_controls.h"
-#include "config_app/settings_rules.h"
 #include "config_app/tzorcfgmain.h"
+#include "config_core/settings_rules.h"
 #include "device/device_protocol.h"
 #include "ui/shown_text.h"
 #include "ui/translation.h"

@@ -169,9 +169,15 @@ int DeviceMacroStepCount(const TMACROKEYINFO& macro) {
 }
 
 void EncodeMacroTable(const TMACROKEYINFOLIST& list, DeviceMacroTable& table) {
+    EncodeMacroTable(list, table, [](int) { return true; });
+}
+
+void EncodeMacroTable(const TMACROKEYINFOLIST& list, DeviceMacroTable& table,
+                      const std::function<bool(int index)>& wanted) {
     table = DeviceMacroTable{};
     if (list.nMacroInfoCount > kMacroSlots) throw DeviceRangeError("more than 30 macros");
     for (int m = 0; m < list.nMacroInfoCount; ++m) {
+        if (!wanted(m)) continue;
         const TMACROKEYINFO& macro = list.MacroInfos[m];
         const int steps = DeviceMacroStepCount(macro);
         if (steps > kMaxDeviceMacroSteps) throw DeviceRangeError("macro of more than 60 steps");

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 
@@ -65,5 +66,9 @@ static_assert(sizeof(DeviceMacroTable) == 5520);
 
 // Replaces the whole table with the images of list's macros.
 void EncodeMacroTable(const TMACROKEYINFOLIST& list, DeviceMacroTable& table);
+// The same for the macros `wanted` names; the others stay empty and are not checked, so a
+// macro the mouse could not take blocks nothing while no button uses it.
+void EncodeMacroTable(const TMACROKEYINFOLIST& list, DeviceMacroTable& table,
+                      const std::function<bool(int index)>& wanted);
 
 }  // namespace zor

@@ -4,6 +4,7 @@
 
 #include "device/device_encoders.h"
 #include "device/device_protocol.h"
+#include "device/profile_image.h"
 #include "device/win_error.h"
 
 namespace zor {
@@ -31,23 +32,17 @@ void PumpAndPause(IMessagePump& pump) {
 std::uint32_t WriteProfileToDevice(IFeatureReports& hid, IMessagePump& pump,
                                    const TMouseProfileInfo& profile, int p) {
     PumpAndPause(pump);
-    // The record is 140 KiB.
-    auto device = std::make_unique<TMouseProfileInfo>(profile);
-    ApplyDeviceButtonOrder(*device);
-    device->ConfigInfo.ButtonCount = kDeviceButtonSlots;
-    const ButtonBlock buttons = EncodeButtonBlock(*device);
-    const LedBlock led = EncodeLedBlock(device->ConfigInfo.LEDConfig);
-    const PerformanceBlock performance = EncodePerformanceBlock(*device);
+    const ProfileDeviceImage image = EncodeProfileImage(profile);
     const int buttonAddress = ProfileBlockAddress(p, kOffsetButtonBlock);
     const int ledAddress = ProfileBlockAddress(p, kOffsetLedBlock);
     const int performanceAddress = ProfileBlockAddress(p, kOffsetPerformanceBlock);
 
     FirstError error;
-    error.Add(WriteButtonBlock(hid, buttons, buttonAddress));
+    error.Add(WriteButtonBlock(hid, image.buttons, buttonAddress));
     pump.PumpMessages();
-    error.Add(WriteLedBlock(hid, led, ledAddress));
+    error.Add(WriteLedBlock(hid, image.led, ledAddress));
     pump.PumpMessages();
-    error.Add(WritePerformanceBlock(hid, performance, performanceAddress));
+    error.Add(WritePerformanceBlock(hid, image.performance, performanceAddress));
     pump.PumpMessages();
     return error.Value();
 }

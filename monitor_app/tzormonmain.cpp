@@ -13,6 +13,7 @@
 #include "platform/peer_messages.h"
 #include "platform/qt/peer_channel.h"
 #include "platform/qt/qt_text.h"
+#include "platform/settings_lock.h"
 #include "profile/active_profile_id.h"
 #include "profile/shared_names.h"
 #include "ui/pictures.h"
@@ -203,6 +204,7 @@ void TZORMONMAIN::ShowWarning(const QString& text) {
 }
 
 bool TZORMONMAIN::WriteActiveProfileID(std::int32_t profile) {
+    const SettingsLock lock = SettingsLock::Acquire(s_.dm.Folders().SettingsBase());
     return zor::WriteActiveProfileID(s_.store, s_.dm, profile);
 }
 

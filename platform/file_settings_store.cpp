@@ -11,6 +11,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/byte_order.h"
+#include "platform/private_folders.h"
 
 namespace zor {
 
@@ -49,38 +50,6 @@ std::error_code LastError() {
     return {errno, std::generic_category()};
 }
 
-std::error_code CheckIsFolder(const fs::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return LastError();
-    if (!S_ISDIR(info.st_mode)) return std::make_error_code(std::errc::not_a_directory);
-    return {};
-}
-
-// Like create_directories, but each folder we create is private to the user.
-std::error_code MakeFolders(const fs::path& folder) {
-    std::vector<fs::path> missing;
-    for (fs::path current = folder;;) {
-        struct stat info {};
-        if (::stat(current.c_str(), &info) == 0) {
-            if (!S_ISDIR(info.st_mode)) return std::make_error_code(std::errc::not_a_directory);
-            break;
-        }
-        if (errno != ENOENT) return LastError();
-        missing.push_back(current);
-        fs::path parent = current.parent_path();
-        if (parent.empty() || parent == current) break;
-        current = std::move(parent);
-    }
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (::mkdir(it->c_str(), 0700) != 0) {
-            if (errno != EEXIST) return LastError();
-            // Another process may have made it meanwhile; only a folder will do.
-            if (auto error = CheckIsFolder(*it)) return error;
-        }
-    }
-    return {};
-}
-
 // nullopt when the file (or a folder above it) does not exist.
 std::optional<std::vector<std::uint8_t>> ReadValueFile(const fs::path& file) {
     try {
@@ -107,7 +76,7 @@ void WriteValue(const FileSettingsStore& store, RegRoot root, std::string_view k
     if (HasNul(keyPath) || HasNul(name)) throw RegistryError("invalid name");
 
     const fs::path folder = store.KeyFolder(root, keyPath);
-    if (const std::error_code error = MakeFolders(folder)) {
+    if (const std::error_code error = MakePrivateFolders(folder)) {
         throw RegistryError("cannot create key " + folder.string() + ": " + error.message());
     }
     try {
@@ -167,7 +136,7 @@ fs::path FileSettingsStore::ValueFile(RegRoot root, std::string_view keyPath, st
 
 bool FileSettingsStore::CreateKey(RegRoot root, std::string_view keyPath) {
     if (!RootFolderName(root) || HasNul(keyPath)) return false;
-    return !MakeFolders(KeyFolder(root, keyPath));
+    return !MakePrivateFolders(KeyFolder(root, keyPath));
 }
 
 bool FileSettingsStore::KeyExists(RegRoot root, std::string_view keyPath) const {

@@ -122,6 +122,10 @@ public:
     void RestoreToDefaultLightAndReportAdvancedSetting();
     void InitTestDefaultValue();
 
+    // The services it was made with, for records kept beside the profiles.
+    [[nodiscard]] ISettingsStore& Store() const { return store_; }
+    [[nodiscard]] const IUserFolders& Folders() const { return folders_; }
+
     // The settings key all values live in.
     [[nodiscard]] const std::string& RegistryKeyPath() const {
         return FOptionsFromConfigFile.ProfileRegFolder;

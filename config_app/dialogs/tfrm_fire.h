@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config_app/button_assignment.h"
 #include "config_app/dialogs/dialog_frame.h"
+#include "config_core/button_assignment.h"
 #include "profile/profile_records.h"
 
 class QSpinBox;

@@ -8,6 +8,7 @@
 
 #include "cli/device_commands.h"
 #include "cli/exit_codes.h"
+#include "cli/verify_command.h"
 #include "tests/device/fake_hid_backend.h"
 #include "tests/support/temp_env.h"
 
@@ -34,19 +35,20 @@ constexpr const char* kToldText =
 
 TEST(ZorctlAccessDenied, IsToldWithTheNodeAndTheFixAndItsOwnExitCode) {
     struct Case {
-        bool apply;   // else select-profile 1
-        bool listed;  // the mouse's collection is there (and refuses to open)
+        std::string command;  // apply, select-profile (of PROFILE2) or verify
+        bool listed;          // the mouse's collection is there (and refuses to open)
         int exitCode;
     };
     const Case cases[] = {
-        {true, true, kExitAccessDenied},
-        {false, true, kExitAccessDenied},
-        {true, false, kExitUsage},        // no mouse at all
-        {false, false, kExitNotWritten},  // not reached
+        {"apply", true, kExitAccessDenied},
+        {"select-profile", true, kExitAccessDenied},
+        {"verify", true, kExitAccessDenied},
+        {"apply", false, kExitUsage},                // no mouse at all
+        {"select-profile", false, kExitNotWritten},  // not reached
+        {"verify", false, kExitUsage},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.apply ? "apply" : "select-profile") +
-                     (c.listed ? ", refused" : ", absent"));
+        SCOPED_TRACE(c.command + (c.listed ? ", refused" : ", absent"));
         const TempHome home;
         const HidBackendMaker makeBackend = [&c](const IniFile&) {
             auto backend = std::make_unique<FakeHidBackend>();
@@ -57,8 +59,9 @@ TEST(ZorctlAccessDenied, IsToldWithTheNodeAndTheFixAndItsOwnExitCode) {
             return backend;
         };
         const CapturedErrors errors;
-        const int code =
-            c.apply ? ApplyProfiles(false, {}, makeBackend) : RunSelectProfile({"1"}, makeBackend);
+        const int code = c.command == "apply"            ? ApplyProfiles(false, {}, makeBackend)
+                         : c.command == "select-profile" ? RunSelectProfile({"1"}, makeBackend)
+                                                         : RunVerify({}, makeBackend);
         EXPECT_EQ(code, c.exitCode);
         EXPECT_EQ(errors.Text().find(kToldText) != std::string::npos, c.listed) << errors.Text();
     }

@@ -41,8 +41,9 @@ TEST_F(ZorctlApply, WritesAllFiveProfilesAsTheMouseExpectsThem) {
     const std::string dump = Ctl("dump").output;
     EXPECT_EQ(JsonField(dump, "session_open"), "false");
     EXPECT_EQ(JsonField(dump, "last_update"), "[1,0]");
-    // session 2, time stamp 1, two reads 8, five profiles 20, active profile 1, update 1
-    EXPECT_EQ(JsonField(dump, "transfer_count"), "33");
+    // session 2, the stamp's read 4, time stamp 1, two reads 8, five profiles 20, active
+    // profile 1, update 1
+    EXPECT_EQ(JsonField(dump, "transfer_count"), "37");
 }
 
 TEST_F(ZorctlApply, WithoutAMouseItSaysSoAndExits2) {

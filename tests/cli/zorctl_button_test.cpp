@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "config_app/button_assignment.h"
+#include "config_core/button_assignment.h"
 #include "hook/key_table.h"
 #include "tests/cli/zorctl_edit_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "config_app/button_assignment.h"
+#include "config_core/button_assignment.h"
 #include "tests/cli/zorctl_edit_fixture.h"
 
 namespace zor::test {

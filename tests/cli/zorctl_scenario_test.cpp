@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "config_app/config_start.h"
+#include "config_core/config_start.h"
 #include "device/device_commands.h"
 #include "device/device_encoders.h"
 #include "macro/macro_steps.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "config_app/settings_rules.h"
+#include "config_core/settings_rules.h"
 #include "profile/profile_records.h"
 #include "tests/cli/run_zorctl.h"
 #include "tests/cli/stored_profile.h"

@@ -307,6 +307,61 @@ TEST_F(MacroManagerItemTest, CancelLeavesTheButtonAsItWas) {
     EXPECT_EQ(window->ButtonHint(3), QStringLiteral("MACRO #2 <Macro2 >"));
 }
 
+// Left with CANCEL, the manager's edits are not kept, and the MACRO menu lists what the set
+// holds: each item assigns the macro it names.
+TEST_F(MacroManagerItemTest, TheMacroMenuFollowsTheSetWhenTheManagerIsCancelled) {
+    AnswerManager([](TuiMacroSetClass& sets) {
+        sets.DeleteMacro(u"Macro1");
+        return kModalCancel;
+    });
+    ChooseMacroManager(3);
+    EXPECT_EQ(MacroMenu(), (QStringList{QStringLiteral("MACRO MANAGER"), "MACRO #1 <Macro1>",
+                                        "MACRO #2 <Macro2>"}));
+    window->AssignFunction(4, 1103);
+    EXPECT_TRUE(ReadWideText(Entry(4).MacroName) == u"Macro2");
+}
+
+// A macro deleted in the manager renumbers the others: the buttons of every profile follow them
+// by name, not only the shown profile's.
+TEST_F(MacroManagerItemTest, ADeleteRenumbersTheMacroButtonsOfEveryProfile) {
+    const int shown = dm->FProfileIndex;
+    const int other = (shown + 1) % kProfileCount;
+    window->SelectProfile(other);
+    window->AssignFunction(5, 1103);  // Macro2
+    window->SelectProfile(shown);
+    AnswerManager([](TuiMacroSetClass& sets) {
+        sets.DeleteMacro(u"Macro1");
+        return kModalOk;
+    });
+    ChooseMacroManager(3);
+    auto stored = std::make_unique<TMouseProfileInfo>();
+    ASSERT_TRUE(dm->ReadProfileInfo(*stored, other));
+    const TBUTTONFUNCINFO& e = stored->ConfigInfo.ButtonFuncInfo[5];
+    EXPECT_EQ(e.FunctionType, kFnMacro);
+    EXPECT_TRUE(MacroName(e.MacroKeyInfo) == u"Macro2");
+    EXPECT_EQ(e.MacroKeyInfo.nMacroIndex, 0);
+}
+
+// A profile switched on the mouse while the manager is open waits until it has closed: the
+// macro lands on the profile it was chosen for, then the switch follows.
+TEST_F(MacroManagerItemTest, AProfileSwitchFromTheMouseWaitsForTheManager) {
+    const int started = dm->FProfileIndex;
+    const int switched = (started + 1) % kProfileCount;
+    AnswerManager([&](TuiMacroSetClass& sets) {
+        window->HandleMessage(MSG_SELECT_PROFILE, static_cast<std::uintptr_t>(switched), 0);
+        EXPECT_EQ(dm->FProfileIndex, started);
+        EXPECT_TRUE(sets.CreateNewMacro(u"Jump"));
+        return kModalOk;
+    });
+    ChooseMacroManager(3);
+    EXPECT_TRUE(WaitForWindow([&] { return dm->FProfileIndex == switched; }));
+    auto stored = std::make_unique<TMouseProfileInfo>();
+    ASSERT_TRUE(dm->ReadProfileInfo(*stored, started));
+    EXPECT_TRUE(ReadWideText(stored->ConfigInfo.ButtonFuncInfo[3].MacroName) == u"Jump");
+    ASSERT_TRUE(dm->ReadProfileInfo(*stored, switched));
+    EXPECT_NE(stored->ConfigInfo.ButtonFuncInfo[3].FunctionType, kFnMacro);
+}
+
 TEST_F(MacroManagerItemTest, ASixthMacroIsRefusedAndTheButtonKeepsItsFunction) {
     TuiMacroSetClass& sets = window->MacroSets();
     for (const char16_t* name : {u"Macro3", u"Macro4", u"Macro5", u"Macro6"}) {

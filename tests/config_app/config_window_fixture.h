@@ -20,15 +20,15 @@
 #include <fstream>
 #include <mutex>
 
-#include "config_app/settings_rules.h"
 #include "config_app/tzorcfgmain.h"
+#include "config_core/settings_rules.h"
 #include "device/device_commands.h"
 #include "device/device_encoders.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/qt_main_thread_invoker.h"
 #include "profile/shared_names.h"
-#include "tests/config_app/firmware_backend.h"
 #include "tests/device_qt/wait_for.h"
+#include "tests/support/firmware_backend.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/temp_env.h"

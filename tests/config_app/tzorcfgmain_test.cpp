@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <map>
 
+#include "macro/default_macro_set.h"
 #include "tests/config_app/config_window_fixture.h"
 
 namespace zor::test {
@@ -377,9 +379,10 @@ TEST_F(ConfigWindowTest, MessagesOfTheMonitor) {
     EXPECT_TRUE(Messages().empty());  // no question: the monitor's Exit ends the program
 }
 
-// zorctl changed the store and says so as an apply does: the window shows what is stored, in
-// every slot, unless the user has edits of their own or a dialog open.
-TEST_F(ConfigWindowTest, SettingsAppliedReloadsTheStoreButKeepsTheUsersEdits) {
+// zorctl changed the store and says so as an apply does: the window takes over every profile it
+// did not edit; its own edits stay. A message that comes while a dialog is open is carried out
+// when the dialog closes.
+TEST_F(ConfigWindowTest, SettingsAppliedTakesOverWhatTheWindowDidNotEdit) {
     enum class User { Idle, Edited, InDialog };
     struct Case {
         User user;
@@ -413,18 +416,110 @@ TEST_F(ConfigWindowTest, SettingsAppliedReloadsTheStoreButKeepsTheUsersEdits) {
             ASSERT_TRUE(other->SaveProfileInfoToRegistry(0));
         }
         window->HandleMessage(MSG_SETTINGS_APPLIED, 1, dm->FProfileIndex);
+        if (c.user == User::InDialog) {
+            EXPECT_EQ(Config().PointerSpeed, before);  // held while the dialog is open
+            dialog.hide();
+            EXPECT_TRUE(WaitForWindow([&] { return Config().PointerSpeed == c.storedSpeed; }));
+        }
 
-        const bool kept = c.user != User::Idle;
+        const bool kept = c.user == User::Edited;
         const int shown = kept ? before : int{c.storedSpeed};
         EXPECT_EQ(Config().PointerSpeed, shown);
         EXPECT_EQ(Find<QSlider>("TrackPointSpeed")->value(), shown);
         EXPECT_EQ(window->SystemMouseSettings().pointerSpeed, shown);
         EXPECT_EQ(Find<QRadioButton>(c.storedRadio)->isChecked(), !kept);
-        EXPECT_EQ(window->SettingsChanged(), c.user == User::Edited);
+        EXPECT_EQ(window->SettingsChanged(), kept);
+        // PROFILE1 was edited by the other program only: taken over in every case.
         ASSERT_TRUE(dm->ReadProfileInfo(*first, 0));
-        EXPECT_EQ(first->ConfigInfo.LEDConfig.R, kept ? red : storedRed);
-        // What was reloaded may not be in the mouse yet: the next APPLY writes it.
-        EXPECT_EQ(dm->IsProfileChanged(0), !kept);
+        EXPECT_EQ(first->ConfigInfo.LEDConfig.R, storedRed);
+    }
+}
+
+// APPLY saves what the window edited and nothing else, whether or not the other program's
+// message came: what another program stored meanwhile stays, in the store and on the mouse.
+TEST_F(ConfigWindowTest, ApplyWritesOnlyWhatTheWindowEdited) {
+    for (const bool windowEdited : {false, true}) {
+        SCOPED_TRACE(windowEdited);
+        const std::u16string newMacro = windowEdited ? u"Omega" : u"Zeta";
+        Open();
+        window->show();
+        if (windowEdited) Find<QAbstractButton>("Radio1000")->click();
+        auto profile = std::make_unique<TMouseProfileInfo>();
+        ASSERT_TRUE(dm->ReadProfileInfo(*profile, 0));
+        const auto storedRed = static_cast<std::uint8_t>(profile->ConfigInfo.LEDConfig.R + 7);
+        {
+            // Another program: a colour of PROFILE1 and a new macro, no message.
+            const auto other = std::make_unique<TDM>(TDMServices{store, folders, clock, config});
+            ASSERT_TRUE(other->ReadProfileInfo(*profile, 0));
+            profile->ConfigInfo.LEDConfig.R = storedRed;
+            ASSERT_TRUE(other->SaveBackToProfileInfo(*profile, 0));
+            ASSERT_TRUE(other->SaveProfileInfoToRegistry(0));
+            TuiMacroSetClass sets;
+            OpenDefaultMacroSet(sets, *other);
+            ASSERT_TRUE(sets.CreateNewMacro(newMacro));
+            sets.SaveMacroSetDB();
+        }
+        Click("BtnApply");
+        ASSERT_TRUE(WaitForWindow([&] { return !window->Applying(); }));
+
+        const auto again = std::make_unique<TDM>(TDMServices{store, folders, clock, config});
+        ASSERT_TRUE(again->ReadProfileInfo(*profile, 0));
+        EXPECT_EQ(profile->ConfigInfo.LEDConfig.R, storedRed);
+        EXPECT_EQ(DeviceByte(ProfilePageAddress(0) + kOffsetLedBlock),
+                  static_cast<std::uint8_t>(~storedRed));  // sent complemented
+        TuiMacroSetClass sets;
+        OpenDefaultMacroSet(sets, *again);
+        EXPECT_GE(sets.CurrentMacroClass().IndexOfMacroName(newMacro), 0);
+        ASSERT_TRUE(again->ReadProfileInfo(*profile, again->FProfileIndex));
+        EXPECT_EQ(profile->ConfigInfo.ReportRate, windowEdited ? 1000 : 500);
+        EXPECT_TRUE(Messages().empty());
+    }
+}
+
+// One profile edited on both sides: the later save wins, and the window says so once.
+TEST_F(ConfigWindowTest, AProfileEditedOnBothSidesIsSavedOverWithOneWarning) {
+    window->show();
+    Find<QAbstractButton>("Radio1000")->click();
+    const int current = dm->FProfileIndex;
+    {
+        const auto other = std::make_unique<TDM>(TDMServices{store, folders, clock, config});
+        other->FCurrentProfileInfo.ConfigInfo.PointerSpeed = 19;
+        other->SaveCurrentProfileInfoToRegistry();
+    }
+    Click("BtnApply");
+    ASSERT_TRUE(WaitForWindow([&] { return !window->Applying(); }));
+    const auto again = std::make_unique<TDM>(TDMServices{store, folders, clock, config});
+    auto profile = std::make_unique<TMouseProfileInfo>();
+    ASSERT_TRUE(again->ReadProfileInfo(*profile, current));
+    EXPECT_EQ(profile->ConfigInfo.ReportRate, 1000);
+    EXPECT_NE(profile->ConfigInfo.PointerSpeed, 19);
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              "WARNING: ANOTHER PROGRAM HAD CHANGED WHAT YOU EDITED. YOUR EDITS "
+                              "WERE SAVED OVER IT."});
+    Click("BtnApply");  // nothing new on either side: no second warning
+    ASSERT_TRUE(WaitForWindow([&] { return !window->Applying(); }));
+    EXPECT_EQ(Messages().size(), 1U);
+}
+
+// While APPLY writes the mouse, every control that would write it too, or change the macros,
+// is held; afterwards each is as it was.
+TEST_F(ConfigWindowTest, ControlsThatWriteTheMouseAreHeldDuringApply) {
+    window->show();
+    const char* const held[] = {"DPIL1", "Rectangle5", "BtnSet2", "BtnRestor"};
+    std::map<std::string, bool> before;
+    for (const char* name : held) before[name] = Find<QWidget>(name)->isEnabled();
+    std::map<std::string, bool> during;
+    // The monitor is told at the end of the transfers, while the apply still runs.
+    messenger.onSend = [&] {
+        if (!window->Applying()) return;
+        for (const char* name : held) during[name] = Find<QWidget>(name)->isEnabled();
+    };
+    Click("BtnApply");
+    ASSERT_TRUE(WaitForWindow([&] { return !window->Applying(); }));
+    ASSERT_EQ(during.size(), std::size(held));
+    for (const char* name : held) {
+        EXPECT_FALSE(during[name]) << name;
+        EXPECT_EQ(Find<QWidget>(name)->isEnabled(), before[name]) << name;
     }
 }
 

@@ -2,8 +2,11 @@
 // accessibility interface, as a screen reader or a desktop test tool reaches it.
 #include <atspi/atspi.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <array>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iomanip>
 #include <memory>
@@ -13,6 +16,7 @@
 
 #include "device/device_commands.h"
 #include "device/device_encoders.h"
+#include "device/profile_image.h"
 #include "macro/default_macro_set.h"
 #include "macro/macro_steps.h"
 #include "macro/tui_macro_set_class.h"
@@ -146,6 +150,33 @@ protected:
         return item.DoAction("Press");
     }
 
+    // zorctl in zorcfg's HOME and against its mouse; its exit code.
+    [[nodiscard]] int Zorctl(const std::string& args) const {
+        const std::string command =
+            "env HOME='" + Home().string() + "' XDG_CONFIG_HOME='" + (Home() / ".config").string() +
+            "' XDG_RUNTIME_DIR='" + Runtime().string() + "' ZOR_HID_BACKEND=sim ZOR_SIM_SOCKET='" +
+            Socket() + "' " ZOR_BIN_DIR "/zorctl " + args + " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // How many update commands the mouse has taken: one more once an apply has ended.
+    [[nodiscard]] std::string UpdateCount() const {
+        const std::string dump = Ctl("dump");
+        const std::string key = "\"update_count\":";
+        const auto at = dump.find(key);
+        if (at == std::string::npos) return {};
+        const auto from = dump.find_first_not_of(' ', at + key.size());
+        return dump.substr(from, dump.find_first_of(",}", from) - from);
+    }
+
+    // A stored profile of zorcfg's HOME.
+    [[nodiscard]] std::unique_ptr<TMouseProfileInfo> StoredSlot(int slot) const {
+        auto profile = std::make_unique<TMouseProfileInfo>();
+        WithStoredFiles([&](TDM& dm) { EXPECT_TRUE(dm.ReadProfileInfo(*profile, slot)); });
+        return profile;
+    }
+
     static DesktopSession* session_;
     static std::string sessionError_;
     test::TempDir dir_;
@@ -200,6 +231,77 @@ TEST_F(ZorcfgProcess, ChangesMadeThroughTheAccessibilityInterfaceReachTheMouseWi
     EXPECT_TRUE(WaitUntil([&] {
         return DeviceBytes(page + kOffsetPerformanceBlock, kPerformanceBlockSize) == performance;
     }));
+}
+
+// The window and zorctl used together never undo each other: whatever the window is doing when
+// zorctl changes the store, the window's next APPLY keeps zorctl's change, and the mouse holds it.
+TEST_F(ZorcfgProcess, TheWindowNeverUndoesZorctl) {
+    enum class Window { Idle, UnsavedEdit, DialogOpen };
+    struct Case {
+        Window window;
+        std::vector<std::string> zorctl;
+        std::array<std::uint8_t, 3> colour;  // PROFILE1's, as zorctl set it
+        bool macroZeta;                      // zorctl made the macro Zeta and put it on PROFILE2
+    };
+    const Case cases[] = {
+        {Window::Idle, {"set --profile 0 --apply color 00ff00"}, {0x00, 0xFF, 0x00}, false},
+        {Window::UnsavedEdit, {"set --profile 0 color ff0000"}, {0xFF, 0x00, 0x00}, false},
+        {Window::DialogOpen, {"set --profile 0 --apply color 0000ff"}, {0x00, 0x00, 0xFF}, false},
+        {Window::UnsavedEdit,
+         {"macro create Zeta", "macro add-key Zeta A", "button --profile 1 7 MACRO Zeta",
+          "set --profile 0 color 102030"},
+         {0x10, 0x20, 0x30},
+         true},
+    };
+    const char* radios[] = {"250HZ", "1000HZ"};
+    int edits = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zorctl.front());
+        Accessible dialog;
+        if (c.window == Window::UnsavedEdit) {
+            ASSERT_TRUE(Control(ATSPI_ROLE_RADIO_BUTTON, radios[edits++ % 2]).DoAction("Toggle"));
+        } else if (c.window == Window::DialogOpen) {
+            const Accessible restore = Control(ATSPI_ROLE_PUSH_BUTTON, "RESTORE");
+            ASSERT_TRUE(WaitUntil([&] { return !restore.Actions().empty(); }))
+                << restore.Describe();
+            const Status pressed = restore.DoAction("Press");
+            ASSERT_TRUE(pressed) << pressed.error;
+            dialog = WaitForWindow(app_, "RESET THIS PROFILE");
+            ASSERT_TRUE(dialog) << DumpTree(app_, 2);
+        }
+        for (const std::string& command : c.zorctl) ASSERT_EQ(Zorctl(command), 0) << command;
+        if (dialog) {
+            ASSERT_TRUE(WaitFor(dialog, Query{.role = ATSPI_ROLE_PUSH_BUTTON, .name = "CANCEL"})
+                            .DoAction("Press"));
+            ASSERT_TRUE(WaitUntil([&] { return !FindWindow(app_, "RESET THIS PROFILE"); }));
+        }
+        const std::string updatesBefore = UpdateCount();
+        const Accessible apply = Control(ATSPI_ROLE_PUSH_BUTTON, "APPLY");
+        ASSERT_TRUE(apply.DoAction("Press"));
+        // The apply has ended when the mouse took its update and the window's controls are back.
+        ASSERT_TRUE(WaitUntil([&] { return UpdateCount() != updatesBefore; }));
+        ASSERT_TRUE(WaitUntil([&] { return apply.Has(ATSPI_STATE_ENABLED); }));
+
+        const auto first = StoredSlot(0);
+        const TLEDCONFIG& led = first->ConfigInfo.LEDConfig;
+        EXPECT_EQ((std::array<std::uint8_t, 3>{led.R, led.G, led.B}), c.colour);
+        const std::string ledBytes = Hex(EncodeLedBlock(led));
+        EXPECT_TRUE(WaitUntil([&] {
+            return DeviceBytes(ProfilePageAddress(0) + kOffsetLedBlock, kLedBlockSize) == ledBytes;
+        })) << DeviceBytes(ProfilePageAddress(0) + kOffsetLedBlock, kLedBlockSize);
+        if (c.macroZeta) {
+            TuiMacroSetClass sets;
+            StoredMacros(sets);
+            const int zeta = sets.CurrentMacroClass().IndexOfMacroName(u"Zeta");
+            ASSERT_GE(zeta, 0);
+            const auto second = StoredSlot(1);
+            EXPECT_EQ(second->ConfigInfo.ButtonFuncInfo[6].FunctionType, kFnMacro);
+            EXPECT_EQ(second->ConfigInfo.ButtonFuncInfo[6].MacroKeyInfo.nMacroIndex, zeta);
+            const std::string buttons = Hex(EncodeProfileImage(*second).buttons);
+            EXPECT_EQ(DeviceBytes(ProfilePageAddress(1) + kOffsetButtonBlock, kButtonBlockSize),
+                      buttons);
+        }
+    }
 }
 
 TEST_F(ZorcfgProcess, AButtonsFunctionIsChosenFromItsMenuWithoutAPointer) {

@@ -1,16 +1,24 @@
-#include "config_app/apply_pipeline.h"
+#include "config_core/apply_pipeline.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 
+#include "config_core/mouse_written_state.h"
+#include "config_core/store_edits.h"
 #include "device/device_commands.h"
 #include "device/device_encoders.h"
 #include "device/device_protocol.h"
+#include "device/profile_image.h"
 #include "device/tui_thread.h"
 #include "device/write_session.h"
+#include "platform/byte_order.h"
 #include "platform/ole_date.h"
+#include "platform/settings_lock.h"
 #include "profile/shared_names.h"
 
 namespace zor {
@@ -46,26 +54,26 @@ void ApplySystemMouseSettings(ISystemMouseSettings& settings,
 ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSettings,
                                          bool reportRateChanged) {
     TDM& dm = s_.dm;
-    // 1. Everything is saved first, so nothing is lost whatever the mouse does.
+    // 1. What this program edited is saved first, so nothing is lost whatever the mouse does;
+    // what it did not edit is taken over from the store.
+    const std::filesystem::path settingsFolder = dm.Folders().SettingsBase();
+    StoreSaveResult saved;
     saveRunner_([&] {
-        saveRunner_([&] {
-            dm.SaveBackToCurrentProfileInfo();
-            dm.SaveCurrentProfileInfoToRegistry();
-        });
-        (void)dm.SaveCurrentProfileInfoToFile();
-        dm.SaveBackAllProfileInfoToFile();
-        dm.SaveBackAllProfileInfoToRegistry();
-        dm.SaveBackToProfileGroupSettingInfo();
-        dm.SaveProfileGroupSettingInfoToRegistry();
-        s_.macroSets.SaveMacroSetDB();
+        const SettingsLock lock = SettingsLock::Acquire(settingsFolder);
+        saved = SaveEditsTakeOverTheRest(dm, s_.macroSets, edits_);
     });
 
     // 3. The desktop settings go on a worker with their own copy. Their object is only sure to
     // live as long as the pipeline, so the pipeline owns the worker (assigning joins a previous
     // one).
     ISystemMouseSettings* desktop = &s_.mouseSettings;
+    // A current profile taken over from the store brings its own pointer settings.
+    const bool currentEdited = TDM::IsProfileIndexInRange(dm.FProfileIndex) &&
+                               edits_.profiles[static_cast<std::size_t>(dm.FProfileIndex)];
+    const SystemMouseSettingsBlock applied =
+        currentEdited ? mouseSettings : SystemMouseSettingsOf(dm.FCurrentProfileInfo);
     std::uint8_t block[sizeof(SystemMouseSettingsBlock)];
-    std::memcpy(block, &mouseSettings, sizeof block);
+    std::memcpy(block, &applied, sizeof block);
     desktopWorker_ = TuiThread::ThreadCallFunctionOwned(
         [desktop](std::vector<std::uint8_t>& copy, std::uint32_t size) {
             SystemMouseSettingsBlock settings;
@@ -78,7 +86,7 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
     auto probe = std::make_unique<THIDDataParam>();
     probe->UsageAndPage = VENDOR_USAGE_AND_PAGE;
     if (!s_.hid.IsDeviceExist(*probe)) {
-        ApplyResult absent{ApplyResult::Outcome::NoMouse, 0, {}, {}, {}};
+        ApplyResult absent{ApplyResult::Outcome::NoMouse, 0, {}, {}, {}, saved};
         const std::vector<std::string> denied = s_.hid.AccessDeniedDevices();
         if (denied.empty()) {
             s_.host.ShowMessageDialog(kNoMouseTitle, kNoMouseText);
@@ -90,6 +98,7 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
     }
 
     ApplyResult result;
+    result.saved = saved;
     TransferLog log;
     IFeatureReports& hid = transfers_ != nullptr ? *transfers_ : s_.hid;
     WriteSession session(hid);
@@ -98,8 +107,17 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
     // Any other failure (a settings write, the clock, memory) still finishes the mouse as a failed
     // transfer does, and is passed on after that.
     std::exception_ptr failure;
+    // What the mouse already holds counts only while it still carries the stamp it got with it.
+    MouseWrittenState written = LoadMouseWrittenState(dm.Store(), dm.RegistryKeyPath());
     try {
-        log.Note(WriteApplyTimestamp(hid, ToOleDate(s_.clock.Now()), kAddrApplyTimestamp));
+        std::array<std::uint8_t, sizeof(double)> mouseStamp{};
+        if (ReadDeviceMemory(hid, mouseStamp, kAddrApplyTimestamp) != 0 || written.stamp == 0 ||
+            LoadLE<std::uint64_t>(mouseStamp) != written.stamp) {
+            written = MouseWrittenState{};
+        }
+        const double stamp = ToOleDate(s_.clock.Now());
+        written.stamp = std::bit_cast<std::uint64_t>(stamp);
+        log.Note(WriteApplyTimestamp(hid, stamp, kAddrApplyTimestamp));
 
         // 8. A level chosen on the mouse itself is kept; an unreadable one is level 0, which
         // leaves nothing unwritten.
@@ -107,22 +125,28 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
         if (ReadCurrentCPIIndex(hid, level) != 0) level = 0;
         dm.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = level;
         saveRunner_([&] {
+            const SettingsLock lock = SettingsLock::Acquire(settingsFolder);
             dm.SaveBackToCurrentProfileInfo();
             dm.SaveCurrentProfileInfoToRegistry();
         });
 
-        // 9. Changed profiles; a profile whose write failed stays marked for the next apply.
+        // 9. Changed profiles, and every stored profile the mouse was not given as it stands
+        // (another program may have stored it); a failed one stays unknown for the next apply.
         auto record = std::make_unique<TMouseProfileInfo>();
         for (std::int32_t p = 0; p < kProfileCount; ++p) {
-            if (!dm.IsProfileChanged(p)) continue;
             (void)dm.ReadProfileInfo(*record, p);
-            const std::uint32_t written = WriteProfileToDevice(hid, s_.pump, *record, p);
+            const std::uint64_t digest = DigestOf(EncodeProfileImage(*record));
+            auto& known = written.profileDigest[static_cast<std::size_t>(p)];
+            if (!dm.IsProfileChanged(p) && known == digest) continue;
+            known.reset();
+            const std::uint32_t profileWrite = WriteProfileToDevice(hid, s_.pump, *record, p);
             const std::uint32_t rate =
                 WriteDeviceByte(hid, ReportRateCode(*record), kAddrReportRateBase + p);
-            const bool profileOk = log.Note(written);
+            const bool profileOk = log.Note(profileWrite);
             const bool rateOk = log.Note(rate);
             if (profileOk && rateOk) {
                 dm.SetProfileChanged(p, false);
+                known = digest;
             } else {
                 result.failedProfiles.push_back(p);
             }
@@ -133,13 +157,10 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
         auto table = std::make_unique<DeviceMacroTable>();
         auto list = std::make_unique<TMACROKEYINFOLIST>();
         s_.macroSets.CurrentMacroClass().GetMacroKeyInfoList(*list);
-        EncodeMacroTable(*list, *table);
         const std::vector<std::int32_t> used = dm.GetAllProfilesMacroIndexList();
-        for (int i = 0; i < kMacroSlots; ++i) {
-            if (std::find(used.begin(), used.end(), i) == used.end()) {
-                table->lengths[static_cast<std::size_t>(i)] = 0;
-            }
-        }
+        EncodeMacroTable(*list, *table, [&used](int i) {
+            return std::find(used.begin(), used.end(), i) != used.end();
+        });
         log.Note(WriteMacroTable(hid, *table, kAddrMacroBase));
 
         // 11-14.
@@ -152,6 +173,14 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
         failure = std::current_exception();
     }
     log.Note(session.Close());
+    try {
+        saveRunner_([&] {
+            const SettingsLock lock = SettingsLock::Acquire(settingsFolder);
+            SaveMouseWrittenState(dm.Store(), dm.RegistryKeyPath(), written);
+        });
+    } catch (const std::exception&) {
+        // Unsaved, the old record no longer matches the mouse's stamp: the next apply writes all.
+    }
     s_.pump.PumpMessages();
     if (result.rangeError.empty()) {
         log.Note(SendUpdateCommand(hid, 1, 0));

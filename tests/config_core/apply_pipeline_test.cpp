@@ -1,4 +1,4 @@
-#include "config_app/apply_pipeline.h"
+#include "config_core/apply_pipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 #include "device/device_commands.h"
@@ -14,7 +15,8 @@
 #include "macro/default_macro_set.h"
 #include "macro/macro_steps.h"
 #include "platform/ole_date.h"
-#include "tests/config_app/firmware_backend.h"
+#include "profile/wide_text.h"
+#include "tests/support/firmware_backend.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/memory_settings_store.h"
 #include "tests/support/temp_env.h"
@@ -162,8 +164,24 @@ protected:
     }
     ApplyResult ApplyWith(const IClock& applyClock, bool reportRateChanged = false) {
         ApplyPipeline pipeline({*dm, macroSets, hid, pump, desktop, messenger, host, applyClock});
+        if (edits) pipeline.SetStoreEdits(*edits);
         return pipeline.ApplySettings(SystemMouseSettingsOf(dm->FCurrentProfileInfo),
                                       reportRateChanged);
+    }
+    // Stores a polling rate into slot `slot` as another program does, beside this one's memory.
+    void StoreRateElsewhere(int slot, std::uint16_t rate) {
+        const auto other = std::make_unique<TDM>(TDMServices{store, folders, clock, config});
+        auto info = std::make_unique<TMouseProfileInfo>();
+        ASSERT_TRUE(other->ReadProfileInfo(*info, slot));
+        info->ConfigInfo.ReportRate = rate;
+        ASSERT_TRUE(other->SaveBackToProfileInfo(*info, slot));
+        ASSERT_TRUE(other->SaveProfileInfoToRegistry(slot));
+    }
+    [[nodiscard]] std::uint8_t RateOnMouse(int slot) const {
+        return Memory(kAddrReportRateBase + static_cast<std::uint32_t>(slot), 1)[0];
+    }
+    void PokeMouse(std::uint32_t address, const Bytes& bytes) {
+        ASSERT_TRUE(backend.firmware.PokeMemory(address, bytes));
     }
     Bytes Memory(std::uint32_t address, std::size_t length) const {
         const auto memory = backend.firmware.Memory();
@@ -178,6 +196,9 @@ protected:
         e.FunctionType = 17;
         e.MacroKeyInfo =
             macroSets.CurrentMacroClass().MacroKeyInfoList()[static_cast<std::size_t>(macro)];
+        // Entries name their macro: every save finds it again by name.
+        WriteWideText(e.MacroSetName, macroSets.CurrentMacroSetName());
+        WriteWideText(e.MacroName, ReadWideText(e.MacroKeyInfo.szMacroName));
         ASSERT_TRUE(dm->SaveBackToProfileInfo(*info, slot));
         dm->SetProfileChanged(slot, true);
         if (slot == dm->FProfileIndex) {
@@ -199,6 +220,7 @@ protected:
     RecordingDesktop desktop;
     RecordingMessenger messenger;
     RecordingHost host;
+    std::optional<StoreEdits> edits;  // none: everything in memory is saved
 };
 
 TEST_F(ApplyTest, FirstApplyWritesTheCurrentProfileAndTellsTheMonitor) {
@@ -218,7 +240,8 @@ TEST_F(ApplyTest, FirstApplyWritesTheCurrentProfileAndTellsTheMonitor) {
     EXPECT_EQ(perf[1], 0);  // the level read back from the (empty) mouse
     EXPECT_EQ(Bytes(perf.begin() + 2, perf.begin() + 10), (Bytes{1, 20, 0, 20, 0, 0, 0, 0}));
     EXPECT_EQ(Memory(kAddrReportRateBase + 2, 1), Bytes{2});
-    EXPECT_EQ(Memory(kAddrReportRateBase, 1), Bytes{0});  // unchanged profiles are not written
+    // Nothing is known of what this mouse holds yet: every profile is written.
+    for (int p = 0; p < kProfileCount; ++p) EXPECT_EQ(RateOnMouse(p), 2) << p;
     EXPECT_EQ(Memory(kAddrActiveProfile, 1), Bytes{2});
     double stamp = 0;
     std::memcpy(&stamp, Memory(kAddrApplyTimestamp, 8).data(), 8);
@@ -318,10 +341,63 @@ TEST_F(ApplyTest, OnlyMacrosSomeProfileUsesReachTheMouse) {
               (Bytes{17, 1, 6, 0}));
 }
 
+// What the mouse was given is stored, not remembered: an apply writes every profile that differs
+// from it, also one another program stored, and trusts it only while the mouse still carries the
+// stamp it got with it.
+TEST_F(ApplyTest, TheStoredWrittenStateDecidesWhatIsWrittenAgain) {
+    ASSERT_EQ(Apply().outcome, ApplyResult::Outcome::Written);
+    const auto current = static_cast<std::uint32_t>(dm->FProfileIndex);
+    const int other = current == 1 ? 3 : 1;
+    constexpr std::uint8_t kTampered = 0x33;
+    edits = StoreEdits{};  // this program edited nothing from here on
+
+    // The mouse is the one last written: an unchanged profile is not sent again.
+    PokeMouse(kAddrReportRateBase + static_cast<std::uint32_t>(other), {kTampered});
+    ASSERT_EQ(Apply().outcome, ApplyResult::Outcome::Written);
+    EXPECT_EQ(RateOnMouse(other), kTampered);
+
+    // Another program stored the profile: it differs from what the mouse got, so it is written,
+    // though no flag in this process says so.
+    StoreRateElsewhere(other, 1000);
+    ASSERT_FALSE(dm->IsProfileChanged(other));
+    ASSERT_EQ(Apply().outcome, ApplyResult::Outcome::Written);
+    EXPECT_EQ(RateOnMouse(other), 1);
+    auto stored = std::make_unique<TMouseProfileInfo>();
+    ASSERT_TRUE(dm->ReadProfileInfo(*stored, other));
+    EXPECT_EQ(stored->ConfigInfo.ReportRate, 1000);  // taken over, not saved over
+
+    // Another mouse (or this one written elsewhere since) carries another stamp: all is written.
+    const int last = current == 4 ? 0 : 4;
+    PokeMouse(kAddrReportRateBase + static_cast<std::uint32_t>(last), {kTampered});
+    PokeMouse(kAddrApplyTimestamp, Bytes(8, 0x5A));
+    ASSERT_EQ(Apply().outcome, ApplyResult::Outcome::Written);
+    EXPECT_EQ(RateOnMouse(last), 2);
+}
+
+// A macro the mouse could not take blocks nothing while no button uses it.
+TEST_F(ApplyTest, AnOverlongMacroNoButtonUsesDoesNotStopTheApply) {
+    auto& macros = macroSets.CurrentMacroClass();
+    macros.SetMacroListIndex(0);
+    for (int step = 0; step < kMaxDeviceMacroSteps + 2; ++step) {
+        macros.CurrentMacroAction()->InsertActionAfter(
+            MakeKeyStep(static_cast<std::uint16_t>(step % 2), 0x41, 0), step);
+    }
+    macroSets.SaveBackCurrentMacroClassDataToCurrentMacroList();
+    const ApplyResult unused = Apply();
+    EXPECT_EQ(unused.outcome, ApplyResult::Outcome::Written) << unused.rangeError;
+    EXPECT_EQ(Memory(kAddrActiveProfile, 1), Bytes{static_cast<std::uint8_t>(dm->FProfileIndex)});
+
+    AssignMacro(dm->FProfileIndex, 7, 0);
+    const ApplyResult used = Apply();
+    EXPECT_EQ(used.outcome, ApplyResult::Outcome::PartlyWritten);
+    EXPECT_FALSE(used.rangeError.empty());
+}
+
 TEST_F(ApplyTest, FailedTransferIsReportedAndItsProfileStaysMarked) {
     for (int p = 0; p < kProfileCount; ++p) dm->SetProfileChanged(p, true);
-    // Transfers: session 1, time stamp 1, two reads 8, then profile 0's button block.
-    backend.failTransfer = 10;
+    // Transfers: session 1, the stamp's read 4, time stamp 1, two reads 8, then profile 0's
+    // button block.
+    backend.failTransfer = 14;
     const ApplyResult result = Apply();
     EXPECT_EQ(result.outcome, ApplyResult::Outcome::PartlyWritten);
     EXPECT_EQ(result.firstError, kErrorGenFailure);
@@ -383,11 +459,11 @@ TEST_F(ApplyTest, LimitEndsTheApplyButClosesTheSession) {
 TEST_F(ApplyTest, TheLevelChosenOnTheMouseIsKeptAndAFailedReadGivesLevel0) {
     struct Case {
         const char* what;
-        int failTransfer;  // session 0, time stamp 1, the reads from 2 on
+        int failTransfer;  // session 0, the stamp's read 1..4, time stamp 5, the reads from 6 on
         std::uint8_t level;
     };
     const Case cases[] = {
-        {"read back", -1, 3}, {"read failed", 2, 0}, {"second read failed", 6, 0}};
+        {"read back", -1, 3}, {"read failed", 6, 0}, {"second read failed", 10, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // The mouse is on PROFILE3 with its fourth DPI level.

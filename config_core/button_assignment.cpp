@@ -1,4 +1,4 @@
-#include "config_app/button_assignment.h"
+#include "config_core/button_assignment.h"
 
 #include <algorithm>
 #include <cstring>
@@ -157,6 +157,34 @@ void RefreshMacroEntries(ButtonEntries entries, TuiMacroSetClass& sets) {
         entry.MacroKeyInfo = macros.MacroKeyInfoList()[static_cast<std::size_t>(index)];
         entry.MacroKeyInfo.nMacroIndex = static_cast<std::uint16_t>(index);
     }
+}
+
+std::vector<int> RefreshMacroEntriesOfAllProfiles(TDM& dm, TuiMacroSetClass& sets) {
+    const std::u16string current = sets.CurrentMacroSetName();
+    std::vector<int> changed;
+    auto before = std::make_unique<TMouseProfileInfo>();
+    auto info = std::make_unique<TMouseProfileInfo>();
+    for (int slot = 0; slot < kProfileCount; ++slot) {
+        const bool working = slot == dm.FProfileIndex;
+        if (working) {
+            *info = dm.FCurrentProfileInfo;
+        } else if (!dm.ReadProfileInfo(*info, slot)) {
+            continue;
+        }
+        *before = *info;
+        RefreshMacroEntries(info->ConfigInfo.ButtonFuncInfo, sets);
+        if (std::memcmp(before.get(), info.get(), sizeof *info) == 0) continue;
+        if (working) {
+            dm.FCurrentProfileInfo = *info;
+            dm.SaveBackToCurrentProfileInfo();
+        } else {
+            (void)dm.SaveBackToProfileInfo(*info, slot);
+            dm.SetProfileChanged(slot, true);
+        }
+        changed.push_back(slot);
+    }
+    if (sets.MacroSetExist(current)) sets.SwitchToMacroSet(current);
+    return changed;
 }
 
 }  // namespace zor

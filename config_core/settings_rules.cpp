@@ -1,4 +1,4 @@
-#include "config_app/settings_rules.h"
+#include "config_core/settings_rules.h"
 
 #include <algorithm>
 

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "macro/tui_macro_set_class.h"
 #include "profile/function_table.h"
 #include "profile/profile_records.h"
+#include "profile/tdm.h"
 #include "ui/shown_text.h"
 
 namespace zor {
@@ -60,5 +62,10 @@ void MakeDisableEntry(TBUTTONFUNCINFO& entry);
 // Takes the macros' current steps into the entries that name them; an entry whose macro or set
 // is gone becomes DISABLE. Leaves the set of the last macro entry current.
 void RefreshMacroEntries(ButtonEntries entries, TuiMacroSetClass& sets);
+
+// The same for all five profiles: the current profile's working copy and the other slots'
+// records, so that no profile's button keeps a macro number that now names another macro. The
+// slots whose buttons changed are marked changed and returned; the current set stays current.
+std::vector<int> RefreshMacroEntriesOfAllProfiles(TDM& dm, TuiMacroSetClass& sets);
 
 }  // namespace zor

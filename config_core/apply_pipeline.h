@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "config_core/store_edits.h"
 #include "device/device_sequences.h"
 #include "device/tui_hid_data.h"
 #include "macro/tui_macro_set_class.h"
@@ -72,10 +73,12 @@ struct ApplyResult {
     std::vector<int> failedProfiles;  // their changed flags stay set
     std::string rangeError;           // a limit that ended the apply
     std::string deniedPath;           // NoMouse: the mouse is there but this user may not open it
+    StoreSaveResult saved;            // what the save overwrote or took over
 };
 
-// Saves everything, applies the desktop pointer settings and writes every changed profile, the
-// used macros and the active profile into the mouse, then tells the monitor.
+// Saves what this program edited (under the settings lock), applies the desktop pointer settings
+// and writes every changed profile, every stored profile the mouse does not hold as it stands,
+// the used macros and the active profile into the mouse, then tells the monitor.
 class ApplyPipeline {
 public:
     struct Services {
@@ -102,12 +105,17 @@ public:
     using SaveRunner = std::function<void(const std::function<void()>& save)>;
     void SetSaveRunner(SaveRunner runner) { saveRunner_ = std::move(runner); }
 
+    // What this program edited: saved, while the rest is read again from the store before the
+    // mouse is written. By default everything in memory is saved.
+    void SetStoreEdits(const StoreEdits& edits) { edits_ = edits; }
+
     [[nodiscard]] ApplyResult ApplySettings(const SystemMouseSettingsBlock& mouseSettings,
                                             bool reportRateChanged);
 
 private:
     Services s_;
     IFeatureReports* transfers_ = nullptr;
+    StoreEdits edits_ = StoreEdits::All();
     SaveRunner saveRunner_ = [](const std::function<void()>& save) { save(); };
     // Last, so that it is joined before anything else of the pipeline goes.
     std::jthread desktopWorker_;

@@ -1,4 +1,4 @@
-#include "config_app/config_start.h"
+#include "config_core/config_start.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "config_app/profile_files.h"
+#include "config_core/profile_files.h"
 
 #include <fstream>
 #include <random>

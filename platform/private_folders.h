@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+#include <system_error>
+
+namespace zor {
+
+// Like create_directories, but each folder made here is private to the user (0700); folders
+// that exist are left as they are.
+[[nodiscard]] std::error_code MakePrivateFolders(const std::filesystem::path& folder);
+
+}  // namespace zor
