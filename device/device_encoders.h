@@ -31,6 +31,9 @@ constexpr void StoreLE64(std::span<std::uint8_t, 8> out, std::uint64_t value) {
     StoreLE(std::span<std::uint8_t>(out), value);
 }
 
+// The editors leave a macro room for its loop step.
+static_assert(kMaxMouseMacroSteps + 1 == kMaxDeviceMacroSteps);
+
 using ButtonBlock = std::array<std::uint8_t, kButtonBlockSize>;
 using PerformanceBlock = std::array<std::uint8_t, kPerformanceBlockSize>;
 using LedBlock = std::array<std::uint8_t, kLedBlockSize>;

@@ -17,7 +17,7 @@ struct RecordingOptions {
 };
 
 // A recording yields at most this many steps; later items are ignored.
-inline constexpr int kMaxRecordedSteps = 59;
+inline constexpr int kMaxRecordedSteps = kMaxMouseMacroSteps;
 
 // Turns the recorder's list into the steps of `current` (name and flags kept).
 [[nodiscard]] TMACROKEYINFO BuildMacroFromRecording(const TMACROKEYINFO& current,

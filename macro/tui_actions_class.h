@@ -66,7 +66,7 @@ private:
     TMACROKEYINFO FORGMacroKeyInfo{};
     std::vector<TMACROKEY> FActionsList;
     int FActionsIndex = -1;
-    int FMaxActionsCount = kMaxMacroSteps;
+    int FMaxActionsCount = kMaxMouseMacroSteps;
     TuiMacroClass* FMacroClass = nullptr;
     int FMacroIndex = -1;
     // The owner's clipboard, so that a rebuilt editor still pastes; its own without an owner.

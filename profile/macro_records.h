@@ -77,6 +77,9 @@ constexpr void SetStepValue16(TMACROKEY& step, std::uint16_t value) {
 }
 
 inline constexpr int kMaxMacroSteps = 128;
+// What the editors make at most: the mouse keeps 60 steps a macro, the last for its loop. A
+// stored macro may still hold up to kMaxMacroSteps; the mouse takes it only when it fits.
+inline constexpr int kMaxMouseMacroSteps = 59;
 inline constexpr int kMacroNameChars = 50;
 inline constexpr int kMaxMacrosInList = 30;
 

@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QSpinBox>
 
@@ -40,6 +41,8 @@ void TFrmMacro::AfterStepEdit() {
     if (TuiActionsClass* actions = Actions()) {
         actions->CheckErrors();
         actions->RemoveErrors();
+        // A paste or insert that found no room says so.
+        LayoutActionsFull->setVisible(actions->IsFull());
     }
     SaveBack();
     ShowMacroSteps();

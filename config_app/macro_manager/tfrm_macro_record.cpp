@@ -118,6 +118,8 @@ void TFrmMacro::OnRecordingStopped(const TMacroKeyList& list) {
     if (TuiActionsClass* edited = Actions()) {
         edited->CheckErrors();
         edited->RemoveErrors();
+        // RECORD AFTER stops where the mouse's room ends.
+        if (edited->IsFull()) LayoutActionsFull->show();
     }
     SaveBack();
     ShowMacroSteps();

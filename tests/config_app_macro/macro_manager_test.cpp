@@ -181,6 +181,50 @@ TEST_F(MacroManagerRecordTest, StartAndStopWithoutKeysEmptiesTheMacroAndRecordAf
     EXPECT_TRUE(StepsOf(Macro(u"Macro1")).empty());
 }
 
+// Neither RECORD AFTER nor PASTE makes a macro longer than the mouse takes; the manager says
+// REACHED MAX where they stop.
+TEST_F(MacroManagerRecordTest, RecordAfterAndPasteStopWhereTheMouseHasNoRoom) {
+    const auto loadDelays = [this](int count) {
+        TuiActionsClass& actions = *sets.CurrentMacroClass().CurrentMacroAction();
+        TMACROKEYINFO emptied = actions.GetMacroKeyInfo();
+        emptied.MacroListCount = 0;
+        actions.SetMacroKeyInfo(emptied);
+        for (int i = 0; i < count; ++i) {
+            actions.InsertActionAfter(MakeDelayStep(30), actions.MacroListCount());
+        }
+        sets.SaveBackCurrentMacroClassDataToCurrentMacroList();
+    };
+    sets.CurrentMacroClass().SetMacroListIndex(0);
+    loadDelays(kMaxMouseMacroSteps - 3);
+    Open([&](TFrmMacro& window) {
+        List(window, "ListBoxMacroKey")->setCurrentRow(0);
+        SetChecked(window, "BtnAutoDelay", false);
+        Click(window, "BSBTNInsertAction");
+        SendKey(window, Qt::Key_A, true, 5000);
+        SendKey(window, Qt::Key_A, false, 5100);
+        SendKey(window, Qt::Key_B, true, 5200);
+        SendKey(window, Qt::Key_B, false, 5300);
+        Click(window, "BtnMacroStop");
+        EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("LayoutActionsFull"))->isVisible());
+        Click(window, "BtnOK");
+    });
+    // The pairing check drops B's press that lost its release.
+    EXPECT_LE(StepsOf(Macro(u"Macro1")).size(), static_cast<std::size_t>(kMaxMouseMacroSteps));
+
+    sets.CurrentMacroClass().SetMacroListIndex(0);
+    loadDelays(kMaxMouseMacroSteps - 1);
+    Open([&](TFrmMacro& window) {
+        List(window, "ListBoxMacroKey")->setCurrentRow(0);
+        Click(window, "bsbtnCopyAction");
+        Click(window, "BSBTNPasteaction");
+        Click(window, "BSBTNPasteaction");
+        EXPECT_EQ(Rows(window, "ListBoxMacroKey").size(), kMaxMouseMacroSteps);
+        EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("LayoutActionsFull"))->isVisible());
+        Click(window, "BtnOK");
+    });
+    EXPECT_EQ(StepsOf(Macro(u"Macro1")).size(), static_cast<std::size_t>(kMaxMouseMacroSteps));
+}
+
 TEST_F(MacroManagerRecordTest, StartWithoutAMacroOnlyReleasesStart) {
     sets.DeleteMacro(u"Macro1");
     sets.DeleteMacro(u"Macro2");

@@ -376,12 +376,14 @@ TEST_F(ApplyTest, TheStoredWrittenStateDecidesWhatIsWrittenAgain) {
 
 // A macro the mouse could not take blocks nothing while no button uses it.
 TEST_F(ApplyTest, AnOverlongMacroNoButtonUsesDoesNotStopTheApply) {
+    // The editors stop short of it; a database written elsewhere may hold one.
     auto& macros = macroSets.CurrentMacroClass();
-    macros.SetMacroListIndex(0);
-    for (int step = 0; step < kMaxDeviceMacroSteps + 2; ++step) {
-        macros.CurrentMacroAction()->InsertActionAfter(
-            MakeKeyStep(static_cast<std::uint16_t>(step % 2), 0x41, 0), step);
+    TMACROKEYINFO overlong = macros.MacroKeyInfoList()[0];
+    overlong.MacroListCount = kMaxDeviceMacroSteps + 2;
+    for (int step = 0; step < overlong.MacroListCount; ++step) {
+        overlong.MacroList[step] = MakeKeyStep(static_cast<std::uint16_t>(step % 2), 0x41, 0);
     }
+    ASSERT_TRUE(macros.StoreMacro(0, overlong));
     macroSets.SaveBackCurrentMacroClassDataToCurrentMacroList();
     const ApplyResult unused = Apply();
     EXPECT_EQ(unused.outcome, ApplyResult::Outcome::Written) << unused.rangeError;

@@ -47,14 +47,22 @@ TEST_F(StepEditor, InsertAfterIntoAnEmptyMacro) {
     EXPECT_EQ(Editor().ActionIndex(), 0);
 }
 
+// The editor makes no macro the mouse could not take (its loop step included); a longer one
+// stored earlier is kept as it is, and grows no further.
 TEST_F(StepEditor, FullListRefusesInserts) {
-    Load(Steps(kMaxMacroSteps, "d1"));
+    for (const int stored : {kMaxMouseMacroSteps, kMaxMacroSteps}) {
+        SCOPED_TRACE(stored);
+        Load(Steps(static_cast<std::size_t>(stored), "d1"));
+        EXPECT_TRUE(Editor().IsFull());
+        EXPECT_FALSE(Editor().InsertAction(Step("+A"), 0));
+        EXPECT_FALSE(Editor().InsertActionAfter(Step("+A"), stored));
+        Editor().CopyAction(0);
+        EXPECT_FALSE(Editor().PasteAction(0));
+        EXPECT_EQ(list.MacroKeyInfoList()[0].MacroListCount, stored);
+    }
+    Load(Steps(kMaxMouseMacroSteps - 1, "d1"));
+    EXPECT_TRUE(Editor().InsertActionAfter(Step("+A"), 0));
     EXPECT_TRUE(Editor().IsFull());
-    EXPECT_FALSE(Editor().InsertAction(Step("+A"), 0));
-    EXPECT_FALSE(Editor().InsertActionAfter(Step("+A"), kMaxMacroSteps));
-    Editor().CopyAction(0);
-    EXPECT_FALSE(Editor().PasteAction(0));
-    EXPECT_EQ(list.MacroKeyInfoList()[0].MacroListCount, kMaxMacroSteps);
 }
 
 TEST_F(StepEditor, DeleteAndMovesAtTheEnds) {
