@@ -25,6 +25,7 @@
 #include "platform/ini_file.h"
 #include "profile/function_table.h"
 #include "profile/tdm.h"
+#include "profile/wide_text.h"
 #include "sim/sim_server.h"
 #include "tests/support/atspi/choose_item.h"
 #include "tests/support/atspi/desktop_session.h"
@@ -236,70 +237,93 @@ TEST_F(ZorcfgProcess, ChangesMadeThroughTheAccessibilityInterfaceReachTheMouseWi
 // The window and zorctl used together never undo each other: whatever the window is doing when
 // zorctl changes the store, the window's next APPLY keeps zorctl's change, and the mouse holds it.
 TEST_F(ZorcfgProcess, TheWindowNeverUndoesZorctl) {
-    enum class Window { Idle, UnsavedEdit, DialogOpen };
-    struct Case {
-        Window window;
-        std::vector<std::string> zorctl;
-        std::array<std::uint8_t, 3> colour;  // PROFILE1's, as zorctl set it
-        bool macroZeta;                      // zorctl made the macro Zeta and put it on PROFILE2
-    };
-    const Case cases[] = {
-        {Window::Idle, {"set --profile 0 --apply color 00ff00"}, {0x00, 0xFF, 0x00}, false},
-        {Window::UnsavedEdit, {"set --profile 0 color ff0000"}, {0xFF, 0x00, 0x00}, false},
-        {Window::DialogOpen, {"set --profile 0 --apply color 0000ff"}, {0x00, 0x00, 0xFF}, false},
-        {Window::UnsavedEdit,
-         {"macro create Zeta", "macro add-key Zeta A", "button --profile 1 7 MACRO Zeta",
-          "set --profile 0 color 102030"},
-         {0x10, 0x20, 0x30},
-         true},
-    };
+    enum class Window { Idle, UnsavedEdit, DialogOpen, DuringApply };
+    enum class Command { Edit, EditAndApply, MacroDelete };
     const char* radios[] = {"250HZ", "1000HZ"};
-    int edits = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.zorctl.front());
-        Accessible dialog;
-        if (c.window == Window::UnsavedEdit) {
-            ASSERT_TRUE(Control(ATSPI_ROLE_RADIO_BUTTON, radios[edits++ % 2]).DoAction("Toggle"));
-        } else if (c.window == Window::DialogOpen) {
-            const Accessible restore = Control(ATSPI_ROLE_PUSH_BUTTON, "RESTORE");
-            ASSERT_TRUE(WaitUntil([&] { return !restore.Actions().empty(); }))
-                << restore.Describe();
-            const Status pressed = restore.DoAction("Press");
-            ASSERT_TRUE(pressed) << pressed.error;
-            dialog = WaitForWindow(app_, "RESET THIS PROFILE");
-            ASSERT_TRUE(dialog) << DumpTree(app_, 2);
-        }
-        for (const std::string& command : c.zorctl) ASSERT_EQ(Zorctl(command), 0) << command;
-        if (dialog) {
-            ASSERT_TRUE(WaitFor(dialog, Query{.role = ATSPI_ROLE_PUSH_BUTTON, .name = "CANCEL"})
-                            .DoAction("Press"));
-            ASSERT_TRUE(WaitUntil([&] { return !FindWindow(app_, "RESET THIS PROFILE"); }));
-        }
-        const std::string updatesBefore = UpdateCount();
-        const Accessible apply = Control(ATSPI_ROLE_PUSH_BUTTON, "APPLY");
-        ASSERT_TRUE(apply.DoAction("Press"));
-        // The apply has ended when the mouse took its update and the window's controls are back.
-        ASSERT_TRUE(WaitUntil([&] { return UpdateCount() != updatesBefore; }));
-        ASSERT_TRUE(WaitUntil([&] { return apply.Has(ATSPI_STATE_ENABLED); }));
+    int row = 0;
+    for (const Window window :
+         {Window::Idle, Window::UnsavedEdit, Window::DialogOpen, Window::DuringApply}) {
+        for (const Command command : {Command::Edit, Command::EditAndApply, Command::MacroDelete}) {
+            // Two applies at once take the mouse in turns; that is not this table's matter.
+            if (window == Window::DuringApply && command == Command::EditAndApply) continue;
+            ++row;
+            SCOPED_TRACE("row " + std::to_string(row));
+            // PROFILE1's colour, another in every row.
+            const std::array<std::uint8_t, 3> colour{static_cast<std::uint8_t>(row * 16), 0x80,
+                                                     static_cast<std::uint8_t>(0xFF - row)};
+            std::ostringstream hex;
+            for (const std::uint8_t c : colour) {
+                hex << std::hex << std::setw(2) << std::setfill('0') << int{c};
+            }
+            const std::string macro = "Zeta" + std::to_string(row);
+            if (command == Command::MacroDelete) {
+                // zorctl's own macro on PROFILE2's button 7, made while the window looks on.
+                for (const std::string& prepare :
+                     {"macro create " + macro, "macro add-key " + macro + " A",
+                      "button --profile 1 7 MACRO " + macro}) {
+                    ASSERT_EQ(Zorctl(prepare), 0) << prepare;
+                }
+            }
 
-        const auto first = StoredSlot(0);
-        const TLEDCONFIG& led = first->ConfigInfo.LEDConfig;
-        EXPECT_EQ((std::array<std::uint8_t, 3>{led.R, led.G, led.B}), c.colour);
-        const std::string ledBytes = Hex(EncodeLedBlock(led));
-        EXPECT_TRUE(WaitUntil([&] {
-            return DeviceBytes(ProfilePageAddress(0) + kOffsetLedBlock, kLedBlockSize) == ledBytes;
-        })) << DeviceBytes(ProfilePageAddress(0) + kOffsetLedBlock, kLedBlockSize);
-        if (c.macroZeta) {
-            TuiMacroSetClass sets;
-            StoredMacros(sets);
-            const int zeta = sets.CurrentMacroClass().IndexOfMacroName(u"Zeta");
-            ASSERT_GE(zeta, 0);
+            const Accessible apply = Control(ATSPI_ROLE_PUSH_BUTTON, "APPLY");
+            Accessible dialog;
+            if (window == Window::UnsavedEdit) {
+                ASSERT_TRUE(Control(ATSPI_ROLE_RADIO_BUTTON, radios[row % 2]).DoAction("Toggle"));
+            } else if (window == Window::DialogOpen) {
+                const Accessible restore = Control(ATSPI_ROLE_PUSH_BUTTON, "RESTORE");
+                ASSERT_TRUE(WaitUntil([&] { return !restore.Actions().empty(); }))
+                    << restore.Describe();
+                const Status pressed = restore.DoAction("Press");
+                ASSERT_TRUE(pressed) << pressed.error;
+                dialog = WaitForWindow(app_, "RESET THIS PROFILE");
+                ASSERT_TRUE(dialog) << DumpTree(app_, 2);
+            } else if (window == Window::DuringApply) {
+                // The window writes the mouse slowly meanwhile; its next APPLY follows.
+                const auto slowed = sim::SendCtl(Socket(), std::vector<std::string>{"slow 30 40"});
+                ASSERT_TRUE(!slowed.empty() && slowed[0].delivered);
+                ASSERT_TRUE(apply.DoAction("Press"));
+                ASSERT_TRUE(WaitUntil([&] { return !apply.Has(ATSPI_STATE_ENABLED); }));
+            }
+
+            switch (command) {
+                case Command::Edit:
+                    ASSERT_EQ(Zorctl("set --profile 0 color " + hex.str()), 0);
+                    break;
+                case Command::EditAndApply:
+                    ASSERT_EQ(Zorctl("set --profile 0 --apply color " + hex.str()), 0);
+                    break;
+                case Command::MacroDelete:
+                    ASSERT_EQ(Zorctl("macro delete " + macro), 0);
+                    ASSERT_EQ(Zorctl("set --profile 0 color " + hex.str()), 0);
+                    break;
+            }
+
+            if (dialog) {
+                ASSERT_TRUE(WaitFor(dialog, Query{.role = ATSPI_ROLE_PUSH_BUTTON, .name = "CANCEL"})
+                                .DoAction("Press"));
+                ASSERT_TRUE(WaitUntil([&] { return !FindWindow(app_, "RESET THIS PROFILE"); }));
+            }
+            ASSERT_TRUE(WaitUntil([&] { return apply.Has(ATSPI_STATE_ENABLED); }));
+            const std::string updatesBefore = UpdateCount();
+            ASSERT_TRUE(apply.DoAction("Press"));
+            // The apply has ended when the mouse took its update and the controls are back.
+            ASSERT_TRUE(WaitUntil([&] { return UpdateCount() != updatesBefore; }));
+            ASSERT_TRUE(WaitUntil([&] { return apply.Has(ATSPI_STATE_ENABLED); }));
+
+            const auto first = StoredSlot(0);
+            const TLEDCONFIG& led = first->ConfigInfo.LEDConfig;
+            EXPECT_EQ((std::array<std::uint8_t, 3>{led.R, led.G, led.B}), colour);
+            EXPECT_EQ(DeviceBytes(ProfilePageAddress(0) + kOffsetLedBlock, kLedBlockSize),
+                      Hex(EncodeLedBlock(led)));
             const auto second = StoredSlot(1);
-            EXPECT_EQ(second->ConfigInfo.ButtonFuncInfo[6].FunctionType, kFnMacro);
-            EXPECT_EQ(second->ConfigInfo.ButtonFuncInfo[6].MacroKeyInfo.nMacroIndex, zeta);
-            const std::string buttons = Hex(EncodeProfileImage(*second).buttons);
             EXPECT_EQ(DeviceBytes(ProfilePageAddress(1) + kOffsetButtonBlock, kButtonBlockSize),
-                      buttons);
+                      Hex(EncodeProfileImage(*second).buttons));
+            if (command == Command::MacroDelete) {
+                TuiMacroSetClass sets;
+                StoredMacros(sets);
+                EXPECT_LT(sets.CurrentMacroClass().IndexOfMacroName(Utf8ToUtf16(macro)), 0);
+                EXPECT_NE(second->ConfigInfo.ButtonFuncInfo[6].FunctionType, kFnMacro);
+            }
         }
     }
 }
