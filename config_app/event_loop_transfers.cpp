@@ -1,5 +1,6 @@
 #include "config_app/event_loop_transfers.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
 #include <exception>
@@ -8,8 +9,18 @@
 
 namespace zor {
 
+namespace {
+
+// Turns the event loop until `done`. Not with a nested QEventLoop: once the application has been
+// asked to quit, its exec() returns at once without running events, and the completion would
+// never come.
+void TurnEventsUntil(const bool& done, QEventLoop::ProcessEventsFlags flags) {
+    while (!done) QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
+}
+
+}  // namespace
+
 void RunBesideEventLoop(const std::function<void()>& work) {
-    QEventLoop loop;
     QObject notifier;
     std::exception_ptr failure;
     bool done = false;
@@ -20,14 +31,9 @@ void RunBesideEventLoop(const std::function<void()>& work) {
             failure = std::current_exception();
         }
         QMetaObject::invokeMethod(
-            &notifier,
-            [&] {
-                done = true;
-                loop.quit();
-            },
-            Qt::QueuedConnection);
+            &notifier, [&] { done = true; }, Qt::QueuedConnection);
     });
-    while (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    TurnEventsUntil(done, QEventLoop::ExcludeUserInputEvents);
     worker.join();
     if (failure) std::rethrow_exception(failure);
 }
@@ -36,7 +42,6 @@ struct EventLoopTransfers::Call {
     std::function<std::uint32_t()> work;
     std::uint32_t result = 0;
     bool done = false;  // written and read on the UI thread only
-    QEventLoop* loop = nullptr;
 };
 
 EventLoopTransfers::EventLoopTransfers(IFeatureReports& target)
@@ -63,17 +68,14 @@ int EventLoopTransfers::Pending() const {
 std::uint32_t EventLoopTransfers::Run(std::function<std::uint32_t()> work) {
     auto call = std::make_shared<Call>();
     call->work = std::move(work);
-    QEventLoop loop;
-    call->loop = &loop;
     {
         const std::scoped_lock lock(mutex_);
         queue_.push_back(call);
         ++pending_;
     }
     wake_.notify_one();
-    // The completion is queued to this thread, so it cannot arrive before the loop runs.
-    while (!call->done) loop.exec();
-    call->loop = nullptr;
+    // The completion is queued to this thread.
+    TurnEventsUntil(call->done, QEventLoop::AllEvents);
     return call->result;
 }
 
@@ -101,7 +103,6 @@ void EventLoopTransfers::WorkerLoop(const std::stop_token& stop) {
             [call, result] {
                 call->result = result;
                 call->done = true;
-                if (call->loop != nullptr) call->loop->quit();
             },
             Qt::QueuedConnection);
     }

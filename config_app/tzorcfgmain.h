@@ -185,6 +185,8 @@ public:
     [[nodiscard]] bool SettingsChanged() const { return settingsChanged_; }
     [[nodiscard]] bool ReportRateChanged() const { return reportRateChanged_; }
     [[nodiscard]] bool Applying() const { return applying_; }
+    // OK's apply succeeded: the window closes once the progress display has run out.
+    [[nodiscard]] bool ClosingAfterOk() const { return Timer2.isActive(); }
     [[nodiscard]] const SystemMouseSettingsBlock& SystemMouseSettings() const {
         return systemMouseSettings_;
     }

@@ -116,7 +116,9 @@ bool TZORCFGMAIN::ApplySettings() {
     }
     // Messages that came meanwhile follow once this entry has ended.
     QueueDeferred();
-    return result.outcome != ApplyResult::Outcome::NoMouse;
+    // OK closes the window only over a mouse that took everything: the user must be able to
+    // press APPLY again.
+    return result.outcome == ApplyResult::Outcome::Written;
 }
 
 void TZORCFGMAIN::TimerProcessTimer() {

@@ -325,6 +325,26 @@ TEST_F(ConfigWindowTest, OneApplyAtATimeWhileTheWindowKeepsRunning) {
     EXPECT_EQ(appliesSeen, 1);
 }
 
+// OK closes the window only when the mouse took everything; after a partial write the user
+// must still be able to press APPLY again.
+TEST_F(ConfigWindowTest, OkClosesOnlyAfterAFullWrite) {
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails);
+        Open();
+        window->show();
+        dialogs.shown.clear();
+        QCoreApplication::processEvents();  // the LED preview the window sends at its start
+        backend.transfers = 0;
+        backend.failTransfer = fails ? 14 : -1;  // a profile's first block
+        Click("BtnOK");
+        EXPECT_EQ(window->ClosingAfterOk(), !fails);
+        EXPECT_EQ(Messages().size(), fails ? 1U : 0U);
+        if (!fails) {
+            EXPECT_TRUE(WaitForWindow([&] { return !window->isVisible(); }));
+        }
+    }
+}
+
 TEST_F(ConfigWindowTest, NoMouseWarnsAndOkLeavesTheWindowOpen) {
     backend.plugged = false;
     window->show();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device/device_commands.h"
@@ -161,15 +162,17 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // How many update commands the mouse has taken: one more once an apply has ended.
-    [[nodiscard]] std::string UpdateCount() const {
+    // A number of zorsim's dump: "update_count" is one more once an apply has ended,
+    // "transfer_count" counts transfers as they arrive.
+    [[nodiscard]] std::string DumpNumber(const std::string& name) const {
         const std::string dump = Ctl("dump");
-        const std::string key = "\"update_count\":";
+        const std::string key = "\"" + name + "\":";
         const auto at = dump.find(key);
         if (at == std::string::npos) return {};
         const auto from = dump.find_first_not_of(' ', at + key.size());
         return dump.substr(from, dump.find_first_of(",}", from) - from);
     }
+    [[nodiscard]] std::string UpdateCount() const { return DumpNumber("update_count"); }
 
     // A stored profile of zorcfg's HOME.
     [[nodiscard]] std::unique_ptr<TMouseProfileInfo> StoredSlot(int slot) const {
@@ -326,6 +329,30 @@ TEST_F(ZorcfgProcess, TheWindowNeverUndoesZorctl) {
             }
         }
     }
+}
+
+// Asked to end while it writes the mouse outside APPLY (here a profile button), the program ends
+// once that transfer is done: it neither spins on nor keeps its single-instance lock.
+TEST_F(ZorcfgProcess, ASignalDuringATransferEndsTheProgram) {
+    const auto slowed = sim::SendCtl(Socket(), std::vector<std::string>{"slow 2 1500"});
+    ASSERT_TRUE(!slowed.empty() && slowed[0].delivered);
+    const Accessible profile1 = Control(ATSPI_ROLE_CHECK_BOX, "PROFILE1");
+    const std::string before = DumpNumber("transfer_count");
+    // The action is answered once its handler ends: pressed from a thread of its own, so the
+    // signal comes while the window waits for the mouse.
+    std::thread press([&profile1] { (void)profile1.DoAction("Toggle"); });
+    const bool writing = WaitUntil([&] { return DumpNumber("transfer_count") != before; });
+    EXPECT_TRUE(writing);
+    if (writing) {
+        EXPECT_EQ(::kill(program_->Pid(), SIGTERM), 0);
+    }
+    press.join();
+    EXPECT_TRUE(WaitUntil([&] { return !program_->Alive(); }));
+    // A later start is the program, not a silent second copy.
+    const std::unique_ptr<SessionProgram> again = Start();
+    ASSERT_NE(again, nullptr);
+    const Accessible app = session_->Client().WaitForApplication("zorcfg", again->Pid());
+    EXPECT_TRUE(app && WaitForWindow(app, "GAMING MOUSE CONFIG"));
 }
 
 TEST_F(ZorcfgProcess, AButtonsFunctionIsChosenFromItsMenuWithoutAPointer) {
