@@ -218,7 +218,25 @@ void TZORCFGMAIN::OpenMacroDatabase() {
     OpenedMacroSets opened = s_.macroSets && s_.macroSets->sets
                                  ? std::move(*std::exchange(s_.macroSets, nullptr))
                                  : OpenMacroSetsForWindow(s_.dm);
-    if (!opened.error.empty()) qCWarning(lcConfig) << "macro database:" << opened.error.c_str();
+    if (!opened.error.empty()) {
+        qCWarning(lcConfig) << "macro database:" << opened.error.c_str();
+        // Told once, when the window can show it; the file is not written over meanwhile.
+        if (!macroErrorTold_) {
+            macroErrorTold_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    RunGuarded("macros", [this] {
+                        dialogs_->ShowMessageDialog(
+                            Translate(QStringLiteral(ZOR_TEXT("WARNING"))),
+                            Translate(QStringLiteral(ZOR_TEXT(
+                                "THE MACROS COULD NOT BE READ. THEY ARE NOT SAVED UNTIL THEIR "
+                                "FILE CAN BE READ."))));
+                    });
+                },
+                Qt::QueuedConnection);
+        }
+    }
     FMacroSetClass = std::move(opened.sets);
     FCurrentMacro = 0;
 }

@@ -318,6 +318,7 @@ private:
     MemoryDigests memoryBaseline_{};
     StoredDigests storedBaseline_;
     bool macroSetEdited_ = false;
+    bool macroErrorTold_ = false;  // the unreadable macro database was reported
     // Entries from the event loop under way (a dialog or a transfer runs a nested loop): the
     // mouse's and the other programs' messages wait until the outermost has ended.
     int entryDepth_ = 0;

@@ -93,7 +93,11 @@ bool TakeOverFromStore(TDM& dm, TuiMacroSetClass& sets, const StoreEdits& edits)
     if (!edits.macroSet && !database.empty() &&
         MacroSetFileDigest(database) != edits.readMacroSet) {
         const std::u16string current = sets.CurrentMacroSetName();
-        sets.LoadMacrosetDB(database);
+        try {
+            sets.LoadMacrosetDB(database);
+        } catch (const std::exception&) {
+            return tookOver;  // unreadable now: what memory holds stays, and is not saved
+        }
         if (sets.MacroSetExist(current)) sets.SwitchToMacroSet(current);
         tookOver = true;
     }
@@ -114,7 +118,8 @@ StoreSaveResult SaveEditsTakeOverTheRest(TDM& dm, TuiMacroSetClass& sets, const 
         }
         SaveSlot(dm, p);
     }
-    if (edits.macroSet) {
+    // A database that could not be read is never written over (the window has told the user).
+    if (edits.macroSet && sets.Loaded()) {
         const std::string database = sets.DatabaseFile();
         if (MacroSetFileDigest(database) != edits.readMacroSet) {
             result.overwrittenMacroSet = true;

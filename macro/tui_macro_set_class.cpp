@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 
 #include "macro/macro_steps.h"
 #include "platform/atomic_file.h"
@@ -46,6 +47,7 @@ TuiMacroSetClass::TuiMacroSetClass() = default;
 
 void TuiMacroSetClass::LoadMacrosetDB(const std::string& file) {
     FBaseMacrosetDBFile = file;
+    FLoaded = false;
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
         std::vector<std::uint8_t> bytes = ReadWholeFile(file);
@@ -73,6 +75,7 @@ void TuiMacroSetClass::LoadMacrosetDB(const std::string& file) {
         set.MacroArrayCount = std::min<std::uint16_t>(set.MacroArrayCount, kMacrosPerSet);
     }
     SwitchToMacroSet(-1);
+    FLoaded = true;
 }
 
 void TuiMacroSetClass::SaveBackMacroSetListToDB() {
@@ -86,6 +89,11 @@ void TuiMacroSetClass::SaveBackMacroSetListToDB() {
 }
 
 void TuiMacroSetClass::SaveMacroSetDB() {
+    // What the file held is not known: writing would replace the user's macros with these.
+    if (!FLoaded) {
+        throw std::runtime_error("the macro database " + FBaseMacrosetDBFile +
+                                 " was not read, so it is not written over");
+    }
     SaveBackMacroSetListToDB();
     WriteFileAtomically(FBaseMacrosetDBFile, FImage);
 }

@@ -22,7 +22,10 @@ public:
 
     // File faults throw std::system_error.
     void LoadMacrosetDB(const std::string& file);
+    // Throws std::runtime_error, writing nothing, unless the last load read the file.
     void SaveMacroSetDB();
+    // The last load read the file (or made it): a save may replace it.
+    [[nodiscard]] bool Loaded() const { return FLoaded; }
     void SaveBackMacroSetListToDB();
 
     [[nodiscard]] bool MacroSetExist(std::u16string_view name) const;
@@ -76,6 +79,7 @@ private:
     // and moved into it once it has room.
     std::vector<TMACROKEYINFO> FHeldBackMacros;
     bool FCurrentMacroChanged = false;
+    bool FLoaded = false;
     bool FCurrentMacroSetChanged = false;
     std::string FBaseDirectory;
 };

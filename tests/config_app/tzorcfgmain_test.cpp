@@ -345,6 +345,26 @@ TEST_F(ConfigWindowTest, OkClosesOnlyAfterAFullWrite) {
     }
 }
 
+// A macro database that cannot be read is told once, and the window goes on without writing it.
+TEST_F(ConfigWindowTest, AnUnreadableMacroDatabaseIsToldOnceAndLeftAlone) {
+    const fs::path database = dm->GetPersonalDocumentMacroDatabasePath();
+    window.reset();
+    fs::remove(database);
+    fs::create_directories(database / "unreadable");  // reading a folder fails
+    Open();
+    window->show();
+    const std::string told =
+        "WARNING: THE MACROS COULD NOT BE READ. THEY ARE NOT SAVED UNTIL THEIR FILE CAN BE READ.";
+    ASSERT_TRUE(WaitForWindow([&] { return !Messages().empty(); }));
+    EXPECT_EQ(Messages(), std::vector<std::string>{told});
+    window->HandleMessage(MSG_SETTINGS_APPLIED, 1, dm->FProfileIndex);  // opens it again
+    Click("BtnApply");
+    ASSERT_TRUE(WaitForWindow([&] { return !window->Applying(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Messages(), std::vector<std::string>{told});
+    EXPECT_TRUE(fs::is_directory(database / "unreadable"));
+}
+
 TEST_F(ConfigWindowTest, NoMouseWarnsAndOkLeavesTheWindowOpen) {
     backend.plugged = false;
     window->show();

@@ -1,12 +1,15 @@
 #include "macro/tui_macro_set_class.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <random>
+#include <stdexcept>
 
 #include "macro/default_macro_set.h"
 #include "profile/wide_text.h"
@@ -81,6 +84,56 @@ TEST_F(MacroSetDb, ExistingDatabaseIsReadNotRewritten) {
     EXPECT_EQ(sets.GetMacroListNamesByMacroSetIndex(0), (Names{u"Macro1", u"Macro2", u"Unsaved"}));
     EXPECT_EQ(Describe(MacroSteps(sets.CurrentMacroKeyInfoList()[0])),
               std::vector<std::string>{"+Q"});
+}
+
+// A database this user may not read is never written over: saving the (empty) sets in memory
+// would replace every macro the user had. Run as a user without read access; root gives that up
+// in a child of its own.
+TEST_F(MacroSetDb, ADatabaseThatCouldNotBeReadIsNeverWrittenOver) {
+    {
+        TuiMacroSetClass sets;
+        OpenDefaultMacroSet(sets, DbFile());
+        ASSERT_TRUE(sets.CreateNewMacro(u"Kept"));
+        sets.SaveMacroSetDB();
+    }
+    const auto before = ReadFileBytes(DbFile());
+    fs::permissions(DbFile(), fs::perms::owner_write);
+    fs::permissions(dir.Path(), fs::perms::all);
+    const auto tryToOverwrite = [&] {
+        TuiMacroSetClass sets;
+        try {
+            sets.LoadMacrosetDB(DbFile());
+            return 2;  // read after all: nothing shown
+        } catch (const std::exception&) {
+        }
+        if (sets.Loaded()) return 3;
+        (void)sets.CreateNewMacroSet(u"DefaultMacroSet");
+        try {
+            sets.SaveMacroSetDB();
+        } catch (const std::runtime_error&) {
+            return 0;
+        }
+        return 1;
+    };
+    int outcome = -1;
+    if (::geteuid() == 0) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            constexpr uid_t kNobody = 65534;
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(4);
+            ::_exit(tryToOverwrite());
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        outcome = WEXITSTATUS(status);
+    } else {
+        outcome = tryToOverwrite();
+    }
+    fs::permissions(DbFile(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(ReadFileBytes(DbFile()), before);
 }
 
 TEST_F(MacroSetDb, SetNamesIgnoreAsciiCaseMacroNamesDoNot) {
