@@ -21,6 +21,7 @@
 #include "platform/folders.h"
 #include "platform/info_options.h"
 #include "platform/mouse_settings/system_mouse_settings.h"
+#include "platform/qt/main_thread_claim.h"
 #include "platform/qt/qt_main_thread_invoker.h"
 #include "platform/qt/qt_peer_messenger.h"
 #include "platform/qt/qt_text.h"
@@ -46,6 +47,7 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
     using namespace zor;
+    ClaimQtMainThread();  // before the workers below start
     if (const std::optional<int> end = AnswerInfoOption("zorcfg", kUsage, argc, argv, std::cout)) {
         return *end;
     }

@@ -38,6 +38,7 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
     using namespace zor;
+    ClaimQtMainThread();  // before anything may start a worker
     if (const std::optional<int> end = AnswerInfoOption("zormon", kUsage, argc, argv, std::cout)) {
         return *end;
     }
