@@ -13,6 +13,7 @@
 #include "platform/audio/alsa_mixer.h"
 #include "platform/audio/pulse_backend.h"
 #include "platform/info_options.h"
+#include "platform/qt/main_thread_claim.h"
 #include "platform/qt/qt_main_thread_invoker.h"
 #include "platform/qt/qt_peer_messenger.h"
 #include "platform/qt/qt_text.h"
