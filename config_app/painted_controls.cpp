@@ -1,6 +1,7 @@
 #include "config_app/painted_controls.h"
 
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -91,11 +92,33 @@ void PictureButton::paintEvent(QPaintEvent*) {
     if (style_ == QLatin1String("MYDPIBTN")) caption = kDisabledText;
     if (!isEnabled()) caption = kDisabledText;
     painter.setPen(caption);
-    painter.setFont(font());
+    const QFont captionFont = CaptionFont();
+    painter.setFont(captionFont);
     const QRect area = rect().adjusted(captionLeft_, 0, -captionRight_, 0);
+    // Cut only where even the smallest font is too wide.
     const QString shown =
-        fontMetrics().elidedText(text(), Qt::ElideRight, area.width(), Qt::TextShowMnemonic);
+        QFontMetrics(captionFont)
+            .elidedText(text(), Qt::ElideRight, area.width(), Qt::TextShowMnemonic);
     painter.drawText(area, Qt::AlignCenter | Qt::TextShowMnemonic, shown);
+}
+
+QFont PictureButton::CaptionFont() const {
+    constexpr double kSmallest = 0.7;  // of the control's own size; smaller is hard to read
+    constexpr double kStep = 0.5;
+    QFont shrunk = font();
+    const int room = width() - captionLeft_ - captionRight_;
+    const double own = shrunk.pointSizeF();
+    if (own <= 0) return shrunk;  // a pixel-sized font: left as it is
+    for (double size = own; size >= own * kSmallest; size -= kStep) {
+        shrunk.setPointSizeF(size);
+        if (QFontMetrics(shrunk).size(Qt::TextShowMnemonic, text()).width() <= room) break;
+    }
+    return shrunk;
+}
+
+bool PictureButton::CaptionFits() const {
+    const int room = width() - captionLeft_ - captionRight_;
+    return QFontMetrics(CaptionFont()).size(Qt::TextShowMnemonic, text()).width() <= room;
 }
 
 ColorSwatch::ColorSwatch(const QColor& colour, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QFont>
 #include <QPixmap>
 #include <QString>
 
@@ -25,6 +26,11 @@ public:
     }
 
     [[nodiscard]] QSize sizeHint() const override;
+    // The caption's font: the control's own, made smaller (down to a limit) until the caption
+    // fits between the margins, so a long translation is read whole instead of cut.
+    [[nodiscard]] QFont CaptionFont() const;
+    // The caption fits whole at that font.
+    [[nodiscard]] bool CaptionFits() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

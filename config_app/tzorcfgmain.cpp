@@ -467,6 +467,7 @@ void TZORCFGMAIN::ApplyLanguageResources() {
                                 QLatin1String(skin::kBackgroundGroup));
     update();
     TranslateDpiPage();
+    LayOutLightRadios();  // a translation may be wider
     const QString title = Translate(ToQString(kConfigTitle));
     QApplication::setApplicationDisplayName(title);
     setWindowTitle(title);

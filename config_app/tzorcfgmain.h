@@ -232,6 +232,8 @@ private:
     void BuildHiddenPages();
     void MakeCommandChannel();
     void SkinLightPage();
+    // The LIGHT page's radios, each as wide as its translation needs.
+    void LayOutLightRadios();
     void ShowLedSettings();
     void TranslateDpiPage();
     void BuildFunctionMenu();

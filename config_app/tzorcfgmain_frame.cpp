@@ -329,7 +329,14 @@ void TZORCFGMAIN::BtnLoadClick() {
     const std::optional<std::filesystem::path> file =
         s_.choosers.OpenProfileFile(this, QString::fromStdString(FProfilePath.string()));
     if (!file) return;
-    if (LoadProfileFile(s_.dm, s_.dm.FProfileIndex, *file) != ProfileFileResult::Done) {
+    const ProfileFileOutcome loaded = LoadProfileFile(s_.dm, s_.dm.FProfileIndex, *file);
+    if (loaded.result == ProfileFileResult::Unreadable) {
+        dialogs_->ShowMessageDialog(
+            Tr(ZOR_TEXT("WARNING")),
+            Tr(kProfileUnreadableText) + QLatin1Char(' ') + QString::fromStdString(loaded.reason));
+        return;
+    }
+    if (loaded.result != ProfileFileResult::Done) {
         dialogs_->ShowMessageDialog(Tr(ZOR_TEXT("WARNING")), Tr(kProfileVersionWrongText));
         return;
     }
@@ -350,7 +357,7 @@ void TZORCFGMAIN::BtnSaveClick() {
     const std::optional<std::filesystem::path> file =
         s_.choosers.SaveProfileFile(this, QString::fromStdString(FProfilePath.string()));
     if (!file) return;
-    if (SaveProfileFile(s_.dm, s_.dm.FProfileIndex, ProfileFileName(*file)) !=
+    if (SaveProfileFile(s_.dm, s_.dm.FProfileIndex, ProfileFileName(*file)).result !=
         ProfileFileResult::Done) {
         dialogs_->ShowMessageDialog(Tr(ZOR_TEXT("WARNING")), Tr(kNoSavePermissionText));
     }

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <algorithm>
+#include <array>
 
 #include "config_app/page_caption.h"
 #include "config_app/painted_controls.h"
@@ -27,6 +29,34 @@ constexpr int kSwatchStep = 27;
 constexpr int kSwatchesPerRow = 11;
 constexpr int kSensorLiftMax = 32;
 constexpr int kRadioRowWidth = 310;
+constexpr int kRadioHeight = 24;
+constexpr int kRadioGap = 6;
+constexpr int kRadioRowStep = 26;
+// The radios' least widths; a translation that needs more gets it.
+constexpr std::array<int, 4> kBrightnessWidths{60, 60, 60, 60};
+constexpr std::array<int, 4> kBreathingWidths{170, 66, 90, 66};
+constexpr int kBrightnessTop = 164;
+constexpr int kBreathingTop = 236;
+constexpr int kRadiosBelowTitle = 24;
+
+// Places a row of radios from `top`, each as wide as its text needs (at least its least width),
+// going on in a second row where the first has no room.
+void LayOutRadioRow(const std::array<QRadioButton*, 4>& radios, const std::array<int, 4>& least,
+                    int top) {
+    int x = kSwatchLeft;
+    int y = top;
+    for (std::size_t tag = 0; tag < radios.size(); ++tag) {
+        QRadioButton* radio = radios[tag];
+        if (radio == nullptr) return;
+        const int width = std::max(least[tag], radio->sizeHint().width());
+        if (x > kSwatchLeft && x + width > kSwatchLeft + kRadioRowWidth) {
+            x = kSwatchLeft;
+            y += kRadioRowStep;
+        }
+        radio->setGeometry(x, y, width, kRadioHeight);
+        x += width + kRadioGap;
+    }
+}
 
 [[nodiscard]] QColor ColourOf(const SwatchColor& swatch) {
     return {swatch.r, swatch.g, swatch.b};
@@ -81,42 +111,34 @@ void TZORCFGMAIN::BuildLightPage(QWidget* page) {
     colourBox_->setGeometry(kSwatchLeft + 252, 112, 40, 32);
     SetTranslatedText(colourBox_, "accessibleName", QStringLiteral(ZOR_TEXT("LIGHT COLOR")));
 
-    const auto radios =
-        [this, page](std::array<QRadioButton*, 4>& group, const char* groupName, const char* title,
-                     int top, std::array<const char*, 4> captions, std::array<const char*, 4> names,
-                     std::array<int, 4> widths, void (TZORCFGMAIN::*handler)(int)) {
-            AddCaption(page, title, QRect(kSwatchLeft, top, 300, 20));
-            auto* buttons = new QButtonGroup(page);
-            buttons->setObjectName(QString::fromLatin1(groupName));
-            int x = kSwatchLeft;
-            int y = top + 24;
-            for (int tag = 0; tag < 4; ++tag) {
-                auto* radio = new QRadioButton(page);
-                radio->setObjectName(QString::fromLatin1(names[static_cast<std::size_t>(tag)]));
-                SetTranslatedText(radio, "text",
-                                  QString::fromUtf8(captions[static_cast<std::size_t>(tag)]));
-                const int width = widths[static_cast<std::size_t>(tag)];
-                if (x + width > kSwatchLeft + kRadioRowWidth) {
-                    x = kSwatchLeft;
-                    y += 26;
-                }
-                radio->setGeometry(x, y, width, 24);
-                x += width + 6;
-                buttons->addButton(radio, tag);
-                connect(radio, &QRadioButton::toggled, this, [this, handler, tag](bool on) {
-                    if (on) RunGuarded("light", [this, handler, tag] { (this->*handler)(tag); });
-                });
-                group[static_cast<std::size_t>(tag)] = radio;
-            }
-        };
-    radios(brightnessRadios_, "Light", ZOR_TEXT("BRIGHTNESS LEVEL"), 164,
+    const auto radios = [this, page](
+                            std::array<QRadioButton*, 4>& group, const char* groupName,
+                            const char* title, int top, std::array<const char*, 4> captions,
+                            std::array<const char*, 4> names, void (TZORCFGMAIN::*handler)(int)) {
+        AddCaption(page, title, QRect(kSwatchLeft, top, 300, 20));
+        auto* buttons = new QButtonGroup(page);
+        buttons->setObjectName(QString::fromLatin1(groupName));
+        for (int tag = 0; tag < 4; ++tag) {
+            auto* radio = new QRadioButton(page);
+            radio->setObjectName(QString::fromLatin1(names[static_cast<std::size_t>(tag)]));
+            SetTranslatedText(radio, "text",
+                              QString::fromUtf8(captions[static_cast<std::size_t>(tag)]));
+            buttons->addButton(radio, tag);
+            connect(radio, &QRadioButton::toggled, this, [this, handler, tag](bool on) {
+                if (on) RunGuarded("light", [this, handler, tag] { (this->*handler)(tag); });
+            });
+            group[static_cast<std::size_t>(tag)] = radio;
+        }
+    };
+    radios(brightnessRadios_, "Light", ZOR_TEXT("BRIGHTNESS LEVEL"), kBrightnessTop,
            {ZOR_TEXT("OFF"), ZOR_TEXT("LOW"), ZOR_TEXT("MEDIUM"), ZOR_TEXT("HIGH")},
-           {"RadioLevelOff", "RadioLevelLow", "RadioLevelMid", "RadioLevelHigh"}, {66, 66, 90, 66},
+           {"RadioLevelOff", "RadioLevelLow", "RadioLevelMid", "RadioLevelHigh"},
            &TZORCFGMAIN::RadioLevelCloseChange);
-    radios(breathingRadios_, "SPEED", ZOR_TEXT("BREATHING SPEED"), 236,
+    radios(breathingRadios_, "SPEED", ZOR_TEXT("BREATHING SPEED"), kBreathingTop,
            {ZOR_TEXT("FULL BRIGHTNESS"), ZOR_TEXT("LOW"), ZOR_TEXT("MEDIUM"), ZOR_TEXT("HIGH")},
-           {"RadioSPClose", "RadioSPLow", "RadioSPMid", "RadioSPHigh"}, {170, 66, 90, 66},
+           {"RadioSPClose", "RadioSPLow", "RadioSPMid", "RadioSPHigh"},
            &TZORCFGMAIN::RadioSPCloseChange);
+    LayOutLightRadios();
 
     SpinBox1 = new QSpinBox(page);
     SpinBox1->setObjectName(QStringLiteral("SpinBox1"));
@@ -191,6 +213,11 @@ void TZORCFGMAIN::ShowLedColour(const QColor& colour) {
     colourGlow_->SetColour(opaque);
     colourBox_->setStyleSheet(
         QStringLiteral("background-color: %1; border: 1px solid #3a4450;").arg(opaque.name()));
+}
+
+void TZORCFGMAIN::LayOutLightRadios() {
+    LayOutRadioRow(brightnessRadios_, kBrightnessWidths, kBrightnessTop + kRadiosBelowTitle);
+    LayOutRadioRow(breathingRadios_, kBreathingWidths, kBreathingTop + kRadiosBelowTitle);
 }
 
 void TZORCFGMAIN::SendLedPreview() {

@@ -22,7 +22,9 @@ constexpr auto kReplyTimeout = 10s;
 constexpr std::string_view kPathPrefix = "zorsim:if";
 
 std::string TwoDigits(std::size_t n) {
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    std::string digits = std::to_string(n);
+    if (n < 10) digits.insert(digits.begin(), '0');
+    return digits;
 }
 
 std::string CollectionPath(std::uint8_t interfaceNumber, std::size_t collection) {

@@ -319,7 +319,8 @@ void TuiHook::RecordCombo(const KeyInput& key, bool withScanCodes, bool& swallow
     if (FComboKey.nKeyValue1 != 0) {
         std::string text = KeyName(FComboKey.nKeyValue1, FComboKey.nKeyValue1Extended);
         if (FComboKey.nKeyValue2 != 0) {
-            text += "+" + KeyName(FComboKey.nKeyValue2, FComboKey.nKeyValue2Extended);
+            text += '+';
+            text += KeyName(FComboKey.nKeyValue2, FComboKey.nKeyValue2Extended);
         }
         FComboKeyString = prefix + text;
         const TCOMBOKEY& combo = FComboKey;

@@ -89,15 +89,31 @@ void SyncFolder(const fs::path& folder) {
     if (fd.Valid()) (void)::fsync(fd.Get());
 }
 
+// The kernel's rule for following a link (protected_symlinks), with root's links trusted too.
+[[nodiscard]] bool MayFollow(const fs::path& link, const struct stat& linkInfo) {
+    const uid_t me = ::geteuid();
+    if (linkInfo.st_uid == me || linkInfo.st_uid == 0) return true;
+    const fs::path folder = link.has_parent_path() ? link.parent_path() : fs::path(".");
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) != 0) return false;
+    const bool shared = (folderInfo.st_mode & S_ISVTX) != 0 && (folderInfo.st_mode & S_IWOTH) != 0;
+    return !shared || linkInfo.st_uid == folderInfo.st_uid;
+}
+
 // The file a chain of symbolic links ends at (it may not exist yet), so that renaming over it
 // updates the linked file rather than replacing the link.
-fs::path FinalTarget(const fs::path& path) {
+fs::path FinalTarget(const fs::path& path, LinkFollowing links) {
     constexpr int kMaxLinks = 40;  // as the kernel allows
     fs::path current = path;
     for (int hops = 0;; ++hops) {
         struct stat info {};
         if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
         if (hops == kMaxLinks) ThrowError(ELOOP, "cannot resolve", path);
+        if (links == LinkFollowing::Trusted && !MayFollow(current, info)) {
+            ThrowError(
+                EACCES,
+                "not following a link of another user in a folder everyone may write to:", current);
+        }
         std::error_code error;
         const fs::path target = fs::read_symlink(current, error);
         if (error) ThrowError(error.value(), "cannot resolve", path);
@@ -106,7 +122,11 @@ fs::path FinalTarget(const fs::path& path) {
 }
 
 [[nodiscard]] std::string TemporaryPrefix(const fs::path& path) {
-    return "." + path.filename().string() + ".tmp-";
+    // Appended, not `"." + string`: GCC 12 at -O3 warns (-Wrestrict) about the inlined insert.
+    std::string prefix = ".";
+    prefix += path.filename().string();
+    prefix += ".tmp-";
+    return prefix;
 }
 
 // A writer that was killed leaves its temporary file behind; one that old belongs to no writer
@@ -130,9 +150,9 @@ void RemoveStaleTemporaries(const fs::path& folder, const fs::path& path) {
 }  // namespace
 
 void WriteFileAtomically(const fs::path& linkOrFile, std::span<const std::uint8_t> data,
-                         unsigned newFileMode) {
+                         unsigned newFileMode, LinkFollowing links) {
     if (!linkOrFile.has_filename()) ThrowError(EISDIR, "cannot write", linkOrFile);
-    const fs::path path = FinalTarget(linkOrFile);
+    const fs::path path = FinalTarget(linkOrFile, links);
     if (!path.has_filename()) ThrowError(EISDIR, "cannot write", linkOrFile);
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
 
@@ -164,10 +184,14 @@ void WriteFileAtomically(const fs::path& linkOrFile, std::span<const std::uint8_
     RemoveStaleTemporaries(folder, path);
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const fs::path& path) {
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.Valid()) ThrowError(errno, "cannot open", path);
+namespace {
 
+void CheckRegular(mode_t mode, const fs::path& path) {
+    if (S_ISDIR(mode)) ThrowError(EISDIR, "cannot read", path);
+    if (!S_ISREG(mode)) ThrowError(EINVAL, "not a regular file:", path);
+}
+
+std::vector<std::uint8_t> ReadAll(const UniqueFd& fd, const fs::path& path) {
     // Files in /proc report size 0, so the size is only a hint and the limit is checked again
     // while reading.
     std::size_t capacity = 4096;
@@ -195,6 +219,30 @@ std::vector<std::uint8_t> ReadWholeFile(const fs::path& path) {
     }
     bytes.resize(used);
     return bytes;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadWholeFile(const fs::path& path) {
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) ThrowError(errno, "cannot open", path);
+    return ReadAll(fd, path);
+}
+
+UniqueFd OpenRegularFile(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) ThrowError(errno, "cannot open", path);
+    CheckRegular(info.st_mode, path);
+    // Should a FIFO have taken the name since, the open does not wait for its writer.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.Valid()) ThrowError(errno, "cannot open", path);
+    if (::fstat(fd.Get(), &info) != 0) ThrowError(errno, "cannot inspect", path);
+    CheckRegular(info.st_mode, path);
+    return fd;
+}
+
+std::vector<std::uint8_t> ReadWholeRegularFile(const fs::path& path) {
+    return ReadAll(OpenRegularFile(path), path);
 }
 
 }  // namespace zor

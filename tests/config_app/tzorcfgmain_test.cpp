@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <map>
 
+#include "config_app/painted_controls.h"
 #include "macro/default_macro_set.h"
 #include "tests/config_app/config_window_fixture.h"
 
@@ -637,13 +638,64 @@ TEST_F(ConfigWindowTest, InfoPageChoosesTheLanguageAndSaysWhenKeysNeedTheFocus) 
     EXPECT_EQ(Find<QComboBox>("PopBoxLanguage")->currentIndex(), german);
 }
 
-// Pictures of the four tabs in English and Simplified Chinese for people to look at.
-TEST_F(ConfigWindowTest, PicturesOfTheTabsInEnglishAndChinese) {
+// Every text a control shows fits it whole, in each language, on every page: captions,
+// radios, check boxes and labels, as drawn with the program's look.
+TEST_F(ConfigWindowTest, EveryTextFitsItsControlInEachLanguage) {
+    ASSERT_TRUE(ApplyStyleSheet(fs::path(ZOR_BIN_DIR)));
+    window->show();
+    // Every button's function is named at least once: the longest captions come from the menu.
+    for (int button = 1; button < kButtonControls; ++button) {     // the first keeps its CLICK
+        window->AssignFunction(button, button % 2 == 0 ? 3 : 16);  // MIDDLE BUTTON, PROFILE SWITCH
+    }
+    for (const char* language : {"0409", "0804", "0407"}) {
+        const int index = Find<QComboBox>("PopBoxLanguage")
+                              ->findText(TuiLanguage::GetLanguageLongNameByShortID(
+                                  QString::fromLatin1(language)));
+        ASSERT_GE(index, 0) << language;
+        window->PopBoxLanguageChange(index);
+        for (int tab = 0; tab < 5; ++tab) {
+            // The fifth is GENERAL again, from the side.
+            window->SelectTab(tab % 4);
+            window->ShowFrontView(tab != 4);
+            std::vector<std::string> cut;
+            for (QWidget* control : window->findChildren<QWidget*>()) {
+                if (!control->isVisible()) continue;
+                bool fits = true;
+                QString text;
+                if (const auto* picture = dynamic_cast<PictureButton*>(control)) {
+                    text = picture->text();
+                    fits = text.isEmpty() || picture->CaptionFits();
+                } else if (qobject_cast<QRadioButton*>(control) != nullptr ||
+                           qobject_cast<QCheckBox*>(control) != nullptr) {
+                    text = qobject_cast<QAbstractButton*>(control)->text();
+                    fits = text.isEmpty() || control->sizeHint().width() <= control->width();
+                } else if (const auto* label = qobject_cast<QLabel*>(control)) {
+                    text = label->text();
+                    if (text.isEmpty() || !label->pixmap().isNull()) continue;
+                    fits = label->wordWrap()
+                               ? label->heightForWidth(label->contentsRect().width()) <=
+                                     label->contentsRect().height()
+                               : label->fontMetrics().horizontalAdvance(text) <=
+                                     label->contentsRect().width();
+                }
+                if (!fits) {
+                    cut.push_back(control->objectName().toStdString() + ": " + text.toStdString());
+                }
+            }
+            EXPECT_TRUE(cut.empty()) << language << " tab " << tab << ":\n"
+                                     << ::testing::PrintToString(cut);
+        }
+    }
+    qApp->setStyleSheet(QString());
+}
+
+// Pictures of the four tabs in English, Simplified Chinese and German for people to look at.
+TEST_F(ConfigWindowTest, PicturesOfTheTabsInEnglishChineseAndGerman) {
     const QDir out(QStringLiteral(ZOR_TEST_OUTPUT_DIR));
     ASSERT_TRUE(ApplyStyleSheet(fs::path(ZOR_BIN_DIR)));
     window->show();
     const char* tabs[] = {"general", "dpi", "light", "info"};
-    for (const char* language : {"0409", "0804"}) {
+    for (const char* language : {"0409", "0804", "0407"}) {
         const int index = window->findChild<QComboBox*>(QStringLiteral("PopBoxLanguage"))
                               ->findText(TuiLanguage::GetLanguageLongNameByShortID(
                                   QString::fromLatin1(language)));
@@ -658,7 +710,7 @@ TEST_F(ConfigWindowTest, PicturesOfTheTabsInEnglishAndChinese) {
                                  .arg(QLatin1String(tabs[tab]), QLatin1String(language)))));
         }
     }
-    EXPECT_EQ(Find<QAbstractButton>("BtnApply")->text(), QStringLiteral("应用"));
+    EXPECT_EQ(Find<QAbstractButton>("BtnApply")->text(), QStringLiteral("ÜBERNEHMEN"));
     window->SelectTab(0);
     window->ShowFrontView(false);
     EXPECT_TRUE(

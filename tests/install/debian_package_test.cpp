@@ -1,7 +1,10 @@
 // `cpack -G DEB` from the build: the package's fields, its files, its maintainer scripts, and the
 // programs unpacked from it reaching a virtual mouse started from the same folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -60,6 +63,8 @@ TEST_F(DebianPackage, FieldsNameThePackageAndWhatItNeeds) {
     const std::string depends = Field("Depends");
     EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
     EXPECT_NE(depends.find("libqt6"), std::string::npos) << depends;
+    // Loaded at run time, so no program names it: without it no window starts.
+    EXPECT_NE(depends.find("qt6-qpa-plugins"), std::string::npos) << depends;
 }
 
 TEST_F(DebianPackage, HoldsTheInstallLayoutBelowUsr) {
@@ -140,6 +145,53 @@ TEST_F(DebianPackage, UnpackedProgramsWriteTheVirtualMouse) {
     EXPECT_EQ(dump.output.find("\"update_count\": 0,"), std::string::npos)
         << "apply wrote nothing\n"
         << dump.output;
+    EXPECT_EQ(sim.Stop(), 0);
+}
+
+// Installed with apt as a user would, without recommended packages, the window starts from
+// /usr/bin on an X display against the installed virtual mouse; then the package goes again.
+TEST_F(DebianPackage, InstalledWithAptTheWindowStartsFromUsrBin) {
+    if (::geteuid() != 0) GTEST_SKIP() << "installing a package needs root";
+    if (FindOnPath("apt-get").empty()) GTEST_SKIP() << "apt-get is missing";
+    if (RunToEnd({Tool("dpkg-query"), "--show", "zor"}).exitCode == 0) {
+        GTEST_SKIP() << "a zor package is installed on this machine; it is left alone";
+    }
+    const ScopedEnv quiet("DEBIAN_FRONTEND", "noninteractive");
+    const FinishedProgram install = RunToEnd(
+        {Tool("apt-get"), "install", "-y", "-q", "--no-install-recommends", deb_.string()});
+    ASSERT_EQ(install.exitCode, 0) << install.output;
+    struct Removal {
+        ~Removal() {
+            const FinishedProgram removed =
+                RunToEnd({Tool("apt-get"), "remove", "-y", "-q", "zor"});
+            EXPECT_EQ(removed.exitCode, 0) << removed.output;
+        }
+    } removal;
+
+    std::string error;
+    const std::unique_ptr<Xvfb> display = Xvfb::Start(error);
+    ASSERT_NE(display, nullptr) << (error.empty() ? "Xvfb is not installed" : error);
+    const TempHome home;
+    fs::create_directories(home.RuntimeDir());
+    fs::permissions(home.RuntimeDir(), fs::perms::owner_all);
+    InstalledSim sim("/usr/lib/zor", home.RuntimeDir() / "apt-sim.sock");
+    ASSERT_EQ(sim.Start(), "");
+    const ScopedEnv x("DISPLAY", display->Name());
+    const ScopedEnv platform("QT_QPA_PLATFORM", "xcb");
+    ChildProcess window({"/usr/bin/zorcfg"}, home.RuntimeDir() / "zorcfg.log");
+    ASSERT_TRUE(window.Started());
+    // The window listens for the other programs once Qt and its platform plugin are up.
+    const bool listening = WaitForPath(home.RuntimeDir() / "zor" / "TZORCFGMAIN");
+    const auto log = ReadFileBytes(home.RuntimeDir() / "zorcfg.log");
+    EXPECT_TRUE(listening && window.Alive()) << std::string(log.begin(), log.end());
+    EXPECT_EQ(window.Stop(), 0);
+    // The monitor it started runs detached; its lock file names it.
+    const fs::path monitorLock = home.RuntimeDir() / "zor" / "TZORMONMAIN.lock";
+    if (fs::exists(monitorLock)) {
+        const auto pid = ReadFileBytes(monitorLock);
+        const int monitor = std::atoi(std::string(pid.begin(), pid.end()).c_str());
+        if (monitor > 0) ::kill(monitor, SIGKILL);
+    }
     EXPECT_EQ(sim.Stop(), 0);
 }
 
