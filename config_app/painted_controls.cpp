@@ -103,17 +103,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
 }
 
 QFont PictureButton::CaptionFont() const {
-    constexpr double kSmallest = 0.7;  // of the control's own size; smaller is hard to read
-    constexpr double kStep = 0.5;
-    QFont shrunk = font();
-    const int room = width() - captionLeft_ - captionRight_;
-    const double own = shrunk.pointSizeF();
-    if (own <= 0) return shrunk;  // a pixel-sized font: left as it is
-    for (double size = own; size >= own * kSmallest; size -= kStep) {
-        shrunk.setPointSizeF(size);
-        if (QFontMetrics(shrunk).size(Qt::TextShowMnemonic, text()).width() <= room) break;
-    }
-    return shrunk;
+    return FittingFont(font(), text(), width() - captionLeft_ - captionRight_);
 }
 
 bool PictureButton::CaptionFits() const {

@@ -6,13 +6,15 @@
 #include <QPixmap>
 #include <QString>
 
+#include "ui/fitting_caption.h"
+
 namespace zor {
 
 // A button drawn from its normal, hot and down pictures with its caption on top. Without
 // pictures it draws a plain face in the house colours. A checkable one shows the down picture
 // while checked. `Style` names the DPI level look ("MYDPIBTN", "MYDPIBTNA",
 // "MYDPIBTNCURRENTA").
-class PictureButton final : public QAbstractButton {
+class PictureButton final : public QAbstractButton, public ICaptionFit {
 public:
     explicit PictureButton(const QString& caption, QWidget* parent = nullptr);
 
@@ -30,7 +32,7 @@ public:
     // fits between the margins, so a long translation is read whole instead of cut.
     [[nodiscard]] QFont CaptionFont() const;
     // The caption fits whole at that font.
-    [[nodiscard]] bool CaptionFits() const;
+    [[nodiscard]] bool CaptionFits() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

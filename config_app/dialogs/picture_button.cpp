@@ -1,7 +1,9 @@
 #include "config_app/dialogs/picture_button.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
+#include "ui/fitting_caption.h"
 #include "ui/image_database.h"
 
 namespace zor {
@@ -9,6 +11,7 @@ namespace zor {
 namespace {
 
 constexpr int kFocusInset = 2;
+constexpr int kCaptionMargin = 6;  // the pictures' marks at either end
 constexpr qreal kCornerRadius = 4;
 
 }  // namespace
@@ -49,7 +52,16 @@ void TPictureButton::paintEvent(QPaintEvent* /*event*/) {
             kCornerRadius, kCornerRadius);
     }
     painter.setPen(palette().color(QPalette::ButtonText));
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    const QFont captionFont = FittingFont(font(), text(), width() - 2 * kCaptionMargin);
+    painter.setFont(captionFont);
+    painter.drawText(
+        rect().adjusted(kCaptionMargin, 0, -kCaptionMargin, 0), Qt::AlignCenter,
+        QFontMetrics(captionFont).elidedText(text(), Qt::ElideRight, width() - 2 * kCaptionMargin));
+}
+
+bool TPictureButton::CaptionFits() const {
+    const int room = width() - 2 * kCaptionMargin;
+    return QFontMetrics(FittingFont(font(), text(), room)).horizontalAdvance(text()) <= room;
 }
 
 }  // namespace zor

@@ -4,9 +4,9 @@
 #include <QDialog>
 #include <map>
 
-#include "config_app/painted_controls.h"
 #include "macro/default_macro_set.h"
 #include "tests/config_app/config_window_fixture.h"
+#include "tests/support/text_fit.h"
 
 namespace zor::test {
 namespace {
@@ -657,31 +657,7 @@ TEST_F(ConfigWindowTest, EveryTextFitsItsControlInEachLanguage) {
             // The fifth is GENERAL again, from the side.
             window->SelectTab(tab % 4);
             window->ShowFrontView(tab != 4);
-            std::vector<std::string> cut;
-            for (QWidget* control : window->findChildren<QWidget*>()) {
-                if (!control->isVisible()) continue;
-                bool fits = true;
-                QString text;
-                if (const auto* picture = dynamic_cast<PictureButton*>(control)) {
-                    text = picture->text();
-                    fits = text.isEmpty() || picture->CaptionFits();
-                } else if (qobject_cast<QRadioButton*>(control) != nullptr ||
-                           qobject_cast<QCheckBox*>(control) != nullptr) {
-                    text = qobject_cast<QAbstractButton*>(control)->text();
-                    fits = text.isEmpty() || control->sizeHint().width() <= control->width();
-                } else if (const auto* label = qobject_cast<QLabel*>(control)) {
-                    text = label->text();
-                    if (text.isEmpty() || !label->pixmap().isNull()) continue;
-                    fits = label->wordWrap()
-                               ? label->heightForWidth(label->contentsRect().width()) <=
-                                     label->contentsRect().height()
-                               : label->fontMetrics().horizontalAdvance(text) <=
-                                     label->contentsRect().width();
-                }
-                if (!fits) {
-                    cut.push_back(control->objectName().toStdString() + ": " + text.toStdString());
-                }
-            }
+            const std::vector<std::string> cut = CutTexts(*window);
             EXPECT_TRUE(cut.empty()) << language << " tab " << tab << ":\n"
                                      << ::testing::PrintToString(cut);
         }

@@ -183,8 +183,9 @@ protected:
     }
 };
 
-TEST_F(DialogLookTest, TextsFitAndEveryControlIsNamedInEnglishAndChinese) {
-    for (const QString& language : {QStringLiteral("0409"), QStringLiteral("0804")}) {
+TEST_F(DialogLookTest, TextsFitAndEveryControlIsNamedInEnglishChineseAndGerman) {
+    for (const QString& language :
+         {QStringLiteral("0409"), QStringLiteral("0804"), QStringLiteral("0407")}) {
         UseLanguage(language);
         if (language == QStringLiteral("0804")) {
             ASSERT_EQ(Translate("CANCEL"), QStringLiteral("取消"));

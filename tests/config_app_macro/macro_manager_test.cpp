@@ -17,6 +17,7 @@
 #include "macro/macro_steps.h"
 #include "macro/tui_macro_set_class.h"
 #include "tests/config_app_macro/macro_manager_test_support.h"
+#include "tests/support/text_fit.h"
 #include "ui/translation.h"
 #include "ui/tui_language.h"
 #include "ui/tui_menu_box.h"
@@ -571,7 +572,8 @@ TEST_F(MacroManagerLookTest, ControlsAreNamedInEnglishAndChineseAndPicturesAreKe
         {"BtnAutoDelay", "RECORD DELAYS BETWEEN ACTION"},
     };
     quint64 time = 1000;
-    for (const QString& language : {QStringLiteral("0409"), QStringLiteral("0804")}) {
+    for (const QString& language :
+         {QStringLiteral("0409"), QStringLiteral("0804"), QStringLiteral("0407")}) {
         SCOPED_TRACE(language.toStdString());
         UseLanguage(language);
         if (language == QStringLiteral("0804")) {
@@ -606,6 +608,7 @@ TEST_F(MacroManagerLookTest, ControlsAreNamedInEnglishAndChineseAndPicturesAreKe
                     rowNamed = true;
             }
             EXPECT_TRUE(rowNamed);
+            EXPECT_EQ(CutTexts(window), std::vector<std::string>{});
             const QString file =
                 QStringLiteral(ZOR_TEST_OUTPUT_DIR "/macro_manager_%1.png").arg(language);
             EXPECT_TRUE(window.grab().save(file)) << file.toStdString();
