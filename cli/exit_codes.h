@@ -12,11 +12,16 @@ inline constexpr int kExitAccessDenied = 4;  // the mouse is there; this user ma
 inline constexpr int kExitDiffers = 5;  // verify: the mouse holds other settings than the store
 // Another program held the settings lock too long; nothing was changed.
 inline constexpr int kExitSettingsBusy = 6;
+// The edit is in the settings, which every program reads, but a copy of it (the profile file in
+// the documents folder) could not be written; the running programs were told.
+inline constexpr int kExitPartlySaved = 7;
 inline constexpr int kExitOutOfRange = 10;
 inline constexpr int kExitBadColour = 11;
 inline constexpr int kExitDpiRefused = 12;
 inline constexpr int kExitWrongVersion = 13;
 inline constexpr int kExitNoPermission = 14;
+// import: the file is missing, no regular file (a FIFO, a folder, ...) or may not be opened.
+inline constexpr int kExitUnreadable = 15;
 // Button and macro edits.
 inline constexpr int kExitUnknownName = 20;  // no such function, key, macro or macro set
 inline constexpr int kExitLastClick = 21;

@@ -34,11 +34,12 @@ void RenameEntries(ButtonEntries entries, const std::u16string& set, const std::
 }
 
 // Every profile's buttons take the edited macros over, as the window's do when the manager
-// closes; the profiles that changed are saved and returned.
-std::vector<int> RefreshProfiles(TDM& dm, TuiMacroSetClass& sets,
-                                 const std::vector<std::string>& words) {
+// closes; the profiles that changed are saved and returned. Returns false when a profile's copy
+// in the documents folder was not written (its settings value was; said on standard error).
+bool RefreshProfiles(TDM& dm, TuiMacroSetClass& sets, const std::vector<std::string>& words,
+                     std::vector<int>& changed) {
     const std::u16string editedSet = sets.CurrentMacroSetName();
-    std::vector<int> changed;
+    bool allCopied = true;
     auto before = std::make_unique<TMouseProfileInfo>();
     auto info = std::make_unique<TMouseProfileInfo>();
     for (int slot = 0; slot < kProfileCount; ++slot) {
@@ -49,10 +50,13 @@ std::vector<int> RefreshProfiles(TDM& dm, TuiMacroSetClass& sets,
         }
         RefreshMacroEntries(info->ConfigInfo.ButtonFuncInfo, sets);
         if (std::memcmp(before.get(), info.get(), sizeof *info) == 0) continue;
-        StoreSlot(dm, slot, *info);
+        if (const std::optional<std::string> failed = StoreSlot(dm, slot, *info)) {
+            ReportPartlySaved(slot, *failed);
+            allCopied = false;
+        }
         changed.push_back(slot);
     }
-    return changed;
+    return allCopied;
 }
 
 }  // namespace
@@ -95,6 +99,7 @@ int RunMacro(const std::vector<std::string>& args) {
         if (!recording) return kExitUsage;
     }
     std::vector<int> changed;
+    bool allCopied = true;
     int active = 0;
     {
         const LockedSession locked;
@@ -117,12 +122,16 @@ int RunMacro(const std::vector<std::string>& args) {
         std::cout << (json && !result.changed ? result.shownJson : result.shown);
         if (!result.changed) return kExitOk;
         sets.SaveMacroSetDB();
-        changed = RefreshProfiles(dm, sets, words);
+        allCopied = RefreshProfiles(dm, sets, words, changed);
         active = dm.FProfileIndex;
     }
-    if (apply) return ApplyProfiles(false, changed);
-    TellMonitorToReload(active);
-    return kExitOk;
+    int done = kExitOk;
+    if (apply) {
+        done = ApplyProfiles(false, changed);
+    } else {
+        TellMonitorToReload(active);
+    }
+    return !allCopied && done == kExitOk ? kExitPartlySaved : done;
 }
 
 }  // namespace zor

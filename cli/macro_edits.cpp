@@ -9,6 +9,7 @@
 #include "cli/button_words.h"
 #include "cli/exit_codes.h"
 #include "cli/json_writer.h"
+#include "cli/terminal_text.h"
 #include "hook/key_table.h"
 #include "macro/click_steps.h"
 #include "macro/macro_recording.h"
@@ -94,8 +95,9 @@ public:
         if (words_[0] != "create") {
             index_ = macros_.IndexOfMacroName(Utf8ToUtf16(words_[1]));
             if (index_ < 0) {
-                return Error(kExitUnknownName, "no macro '" + words_[1] + "' in the macro set '" +
-                                                   Utf16ToUtf8(sets_.CurrentMacroSetName()) + "'");
+                return Error(kExitUnknownName,
+                             "no macro '" + TerminalSafe(words_[1]) + "' in the macro set '" +
+                                 TerminalSafe(Utf16ToUtf8(sets_.CurrentMacroSetName())) + "'");
             }
         }
         return (this->*found->second.second)();
@@ -121,7 +123,7 @@ private:
         if (macros_.IsFull()) return Error(kExitMacroFull, "TOO MANY MACROS TO BE CREATE!");
         if (macros_.MacroExists(name)) return Exists(name);
         (void)macros_.CreateNewMacro(name);
-        return Done("Created macro '" + Utf16ToUtf8(name) + "'");
+        return Done("Created macro '" + TerminalSafe(Utf16ToUtf8(name)) + "'");
     }
 
     Result Rename() {
@@ -129,12 +131,13 @@ private:
         if (name.empty()) return Error(kExitUsage, "give the new name");
         if (macros_.MacroExists(name)) return Exists(name);
         macros_.ReNameMacro(name, index_);
-        return Done("Renamed macro '" + words_[1] + "' to '" + Utf16ToUtf8(name) + "'");
+        return Done("Renamed macro '" + TerminalSafe(words_[1]) + "' to '" +
+                    TerminalSafe(Utf16ToUtf8(name)) + "'");
     }
 
     Result Delete() {
         macros_.DeleteMacro(index_);
-        return Done("Deleted macro '" + words_[1] + "'");
+        return Done("Deleted macro '" + TerminalSafe(words_[1]) + "'");
     }
 
     Result Show() {
@@ -229,10 +232,12 @@ private:
     }
 
     Result Exists(const std::u16string& name) {
-        return Error(kExitMacroExists, "a macro '" + Utf16ToUtf8(name) + "' exists already");
+        return Error(kExitMacroExists,
+                     "a macro '" + TerminalSafe(Utf16ToUtf8(name)) + "' exists already");
     }
     Result Full() {
-        return Error(kExitMacroFull, "the macro '" + words_[1] + "' has no room for the steps");
+        return Error(kExitMacroFull,
+                     "the macro '" + TerminalSafe(words_[1]) + "' has no room for the steps");
     }
 
     TuiMacroSetClass& sets_;
@@ -254,7 +259,7 @@ const std::vector<std::string>& MacroCommandWords() {
 std::string DescribeMacro(const TMACROKEYINFO& macro) {
     std::ostringstream out;
     const auto steps = MacroSteps(macro);
-    out << Utf16ToUtf8(MacroName(macro)) << ": " << steps.size() << " steps, loop "
+    out << TerminalSafe(Utf16ToUtf8(MacroName(macro))) << ": " << steps.size() << " steps, loop "
         << macro.nLoopCount << ", automatic delay " << (macro.nAutoAddDelay == 1 ? "on" : "off")
         << ", total delay " << MacroTotalDelay(steps) << " ms\n";
     for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cli/json_writer.h"
+#include "cli/terminal_text.h"
 #include "macro/macro_steps.h"
 #include "profile/wide_text.h"
 
@@ -31,13 +32,13 @@ MacrosReport SummarizeMacros(const TuiMacroSetClass& sets) {
 
 std::string FormatMacrosText(const MacrosReport& report) {
     std::ostringstream out;
-    out << "Macro database: " << report.databaseFile << '\n';
+    out << "Macro database: " << TerminalSafe(report.databaseFile) << '\n';
     for (const MacroSetSummary& set : report.sets) {
-        out << "\nSet \"" << set.name << '"' << (set.current ? " (current)" : "") << ", "
-            << set.macros.size() << (set.macros.size() == 1 ? " macro" : " macros") << '\n';
+        out << "\nSet \"" << TerminalSafe(set.name) << '"' << (set.current ? " (current)" : "")
+            << ", " << set.macros.size() << (set.macros.size() == 1 ? " macro" : " macros") << '\n';
         for (const MacroSummary& m : set.macros) {
-            out << "  " << m.index + 1 << ". " << m.name << "  steps " << m.steps << "  loop "
-                << m.loopCount << "  total delay " << m.totalDelayMs << " ms  "
+            out << "  " << m.index + 1 << ". " << TerminalSafe(m.name) << "  steps " << m.steps
+                << "  loop " << m.loopCount << "  total delay " << m.totalDelayMs << " ms  "
                 << (m.hasErrors ? "errors " + std::to_string(m.errorCount) : "no errors") << '\n';
         }
     }

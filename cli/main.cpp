@@ -82,15 +82,19 @@ constexpr const char* kUsage =
     "\n"
     "set, export and import exit 10 for a value out of range, 11 for a colour that is none,\n"
     "12 when the DPI rules refuse (the last level on stays on, an off level is not current),\n"
-    "13 for no profile file of this version, 14 without permission to save the file; with\n"
-    "--apply also as apply.\n"
+    "13 for no profile file of this version, 14 without permission to save the file (or when\n"
+    "FILE is a link of another user in a folder everyone may write to, such as /tmp), 15 when\n"
+    "the file to import is missing, no regular file or cannot be opened; with --apply also as\n"
+    "apply.\n"
     "button exits 20 for a function, key or macro that is none, 21 when the only CLICK would\n"
     "go (AT LEAST ONE \"CLICK\" FUNCTION TO BE RETAINED.), 22 for a sixth macro on the\n"
     "buttons of a profile; macro exits 20 for no such macro or key, 23 when the name is taken,\n"
     "24 when the set or the macro is full (TOO MANY MACROS TO BE CREATE!).\n"
     "apply, select-profile and verify exit 4 when the mouse is there but this user may not open\n"
     "it. Any command that changes the settings exits 6 when another zor program held them for\n"
-    "too long; nothing was changed then.\n";
+    "too long; nothing was changed then. It exits 7 when the change is stored in the settings\n"
+    "(the running programs are told and use it) but a profile's copy in the documents folder\n"
+    "could not be written; the message names the file and why.\n";
 
 // Only --json is understood; anything else is reported. Returns false on a bad option.
 bool ParseJsonFlag(const std::string& command, const std::vector<std::string>& args, bool& json) {

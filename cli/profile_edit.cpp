@@ -44,6 +44,7 @@ int EditStoredProfile(const ProfileEditOptions& options, const ProfileEdit& edit
                       const StoredReport& report) {
     int slot = 0;
     int active = 0;
+    std::optional<std::string> copyFailed;
     {
         const LockedSession locked;
         TDM& dm = *locked.session.dm;
@@ -55,19 +56,24 @@ int EditStoredProfile(const ProfileEditOptions& options, const ProfileEdit& edit
             std::cerr << "zorctl " << error->message << '\n';
             return error->exitCode;
         }
-        StoreSlot(dm, slot, *info);
+        copyFailed = StoreSlot(dm, slot, *info);
         if (report) {
             report(slot, *info);
         } else {
             std::cout << "Stored " << ProfileName(slot) << '\n';
         }
     }
+    if (copyFailed) ReportPartlySaved(slot, *copyFailed);
+    int done = kExitOk;
     if (!options.apply) {
         TellMonitorToReload(active);
-        return kExitOk;
+    } else if (levelOnly && slot == active) {
+        done = WriteDpiLevelNow(slot);
+    } else {
+        done = ApplyProfiles(false, {slot});
     }
-    if (levelOnly && slot == active) return WriteDpiLevelNow(slot);
-    return ApplyProfiles(false, {slot});
+    // A mouse left unwritten matters more than the copy.
+    return copyFailed && done == kExitOk ? kExitPartlySaved : done;
 }
 
 }  // namespace zor

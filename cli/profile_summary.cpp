@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli/json_writer.h"
+#include "cli/terminal_text.h"
 #include "hook/key_table.h"
 #include "profile/factory_defaults.h"
 #include "profile/function_table.h"
@@ -44,9 +45,15 @@ std::string Detail(const TBUTTONFUNCINFO& e) {
             }
             return keys;
         }
-        case kFnMacro:
-            return "<" + ReadWideTextUtf8(e.MacroName) + "> from set <" +
-                   ReadWideTextUtf8(e.MacroSetName) + ">";
+        case kFnMacro: {
+            // Appended, not `"<" + string`: GCC 12 at -O3 warns (-Wrestrict) about that insert.
+            std::string text = "<";
+            text += ReadWideTextUtf8(e.MacroName);
+            text += "> from set <";
+            text += ReadWideTextUtf8(e.MacroSetName);
+            text += '>';
+            return text;
+        }
         case kFnFireKey:
             return std::to_string(e.FireKeyInfo.nLoopCount) + " times, " +
                    std::to_string(e.FireKeyInfo.DelyValue) + " ms apart";
@@ -116,8 +123,8 @@ ShowSummary SummarizeProfiles(const TDM& dm) {
 std::string FormatShowText(const ShowSummary& summary) {
     std::ostringstream out;
     out << "Current profile: PROFILE" << summary.currentProfile + 1 << '\n';
-    out << "Settings key:    " << summary.settingsKey << '\n';
-    out << "Profile folder:  " << summary.profileFolder << '\n';
+    out << "Settings key:    " << TerminalSafe(summary.settingsKey) << '\n';
+    out << "Profile folder:  " << TerminalSafe(summary.profileFolder) << '\n';
     for (const ProfileSummary& p : summary.profiles) {
         out << "\nPROFILE" << p.slot + 1 << (p.current ? " (current)" : "") << '\n';
         out << "  DPI levels:\n";
@@ -135,8 +142,9 @@ std::string FormatShowText(const ShowSummary& summary) {
             << int{p.led.BREATH_SPEED} << '\n';
         out << "  Buttons:\n";
         for (const ButtonSummary& b : p.buttons) {
-            out << "    " << (b.button < 10 ? " " : "") << b.button << ": " << b.function;
-            if (!b.detail.empty()) out << "  [" << b.detail << ']';
+            out << "    " << (b.button < 10 ? " " : "") << b.button << ": "
+                << TerminalSafe(b.function);
+            if (!b.detail.empty()) out << "  [" << TerminalSafe(b.detail) << ']';
             out << '\n';
         }
     }

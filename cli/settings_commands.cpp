@@ -33,8 +33,10 @@ int RunExport(const std::vector<std::string>& args) {
     TDM& dm = *session.dm;
     const int slot = o->profile.value_or(dm.FProfileIndex);
     const std::filesystem::path file = ProfileFileName(o->words[0]);
-    if (SaveProfileFile(dm, slot, file) != ProfileFileResult::Done) {
-        std::cerr << "zorctl export: " << file.string() << ": " << kNoSavePermissionText << '\n';
+    if (const ProfileFileOutcome saved = SaveProfileFile(dm, slot, file);
+        saved.result != ProfileFileResult::Done) {
+        std::cerr << "zorctl export: " << file.string() << ": " << kNoSavePermissionText << " ("
+                  << saved.reason << ")\n";
         return kExitNoPermission;
     }
     std::cout << "Exported " << ProfileName(slot) << " to " << file.string() << '\n';
@@ -51,7 +53,12 @@ int RunImport(const std::vector<std::string>& args) {
     const std::string& file = o->words[0];
     return EditStoredProfile(
         *o, [&file](TDM& dm, int slot, TMouseProfileInfo& info) -> std::optional<EditError> {
-            if (LoadProfileFile(dm, slot, file) != ProfileFileResult::Done) {
+            const ProfileFileOutcome loaded = LoadProfileFile(dm, slot, file);
+            if (loaded.result == ProfileFileResult::Unreadable) {
+                return EditError{kExitUnreadable,
+                                 "import: " + file + ": cannot be read: " + loaded.reason};
+            }
+            if (loaded.result != ProfileFileResult::Done) {
                 return EditError{kExitWrongVersion,
                                  "import: " + file + ": " + kProfileVersionWrongText};
             }

@@ -22,6 +22,9 @@ std::u16string_view StoredSetName(std::u16string_view name) {
     return name.substr(0, std::min<std::size_t>(name.find(u'\0'), kMacroSetNameChars));
 }
 
+// Recorded keystrokes may hold what the user typed: for the user's eyes only.
+constexpr unsigned kDatabaseMode = 0600;
+
 constexpr std::size_t kCountOffset = offsetof(TuiMacroSetDb, MacroSetArrayCount);
 constexpr std::size_t kSetsOffset = offsetof(TuiMacroSetDb, MacroSetArrays);
 
@@ -60,7 +63,7 @@ void TuiMacroSetClass::LoadMacrosetDB(const std::string& file) {
         }
     } else {
         FImage.assign(sizeof(TuiMacroSetDb), 0);
-        WriteFileAtomically(file, FImage);
+        WriteFileAtomically(file, FImage, kDatabaseMode);
     }
     std::uint16_t stored = 0;
     if (!FImage.empty()) {
@@ -95,7 +98,7 @@ void TuiMacroSetClass::SaveMacroSetDB() {
                                  " was not read, so it is not written over");
     }
     SaveBackMacroSetListToDB();
-    WriteFileAtomically(FBaseMacrosetDBFile, FImage);
+    WriteFileAtomically(FBaseMacrosetDBFile, FImage, kDatabaseMode);
 }
 
 int TuiMacroSetClass::IndexOfMacroSet(std::u16string_view name) const {

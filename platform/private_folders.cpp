@@ -48,4 +48,10 @@ std::error_code MakePrivateFolders(const fs::path& folder) {
     return {};
 }
 
+void MakePrivateFoldersOrThrow(const fs::path& folder) {
+    if (const std::error_code error = MakePrivateFolders(folder)) {
+        throw fs::filesystem_error("cannot make the folder", folder, error);
+    }
+}
+
 }  // namespace zor

@@ -9,4 +9,7 @@ namespace zor {
 // that exist are left as they are.
 [[nodiscard]] std::error_code MakePrivateFolders(const std::filesystem::path& folder);
 
+// The same, failing as create_directories fails: std::filesystem::filesystem_error.
+void MakePrivateFoldersOrThrow(const std::filesystem::path& folder);
+
 }  // namespace zor

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/ole_date.h"
+#include "platform/private_folders.h"
 #include "profile/factory_defaults.h"
 #include "profile/function_table.h"
 #include "profile/wide_text.h"
@@ -153,7 +154,7 @@ void TDM::LoadFileSlotAtStartup(TuiProfile& store, const std::string& storedFold
         if (folder.empty()) {
             folder = GetPersonalDocumentProfilePath();
         } else {
-            fs::create_directories(folder);
+            MakePrivateFoldersOrThrow(folder);
         }
     } catch (const std::system_error&) {
         folder.clear();
@@ -409,14 +410,14 @@ std::vector<std::int32_t> TDM::GetAllProfilesMacroIndexList() const {
 std::string TDM::GetPersonalDocumentProfilePath() const {
     std::string folder = IncludeTrailingSlash(IncludeTrailingSlash(folders_.Documents().string()) +
                                               FOptionsFromConfigFile.ProfileFolder);
-    fs::create_directories(folder);
+    MakePrivateFoldersOrThrow(folder);
     return folder;
 }
 
 std::string TDM::GetPersonalDocumentMacroDatabasePath() const {
     const std::string folder =
         GetPersonalDocumentProfilePath() + FOptionsFromConfigFile.ProfileMacroFolder;
-    fs::create_directories(folder);
+    MakePrivateFoldersOrThrow(folder);
     return folder + "/" + kMacroDatabaseFileName;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/private_folders.h"
 #include "profile/factory_defaults.h"
 #include "profile/tdm.h"
 
@@ -41,8 +42,7 @@ void TDM::uiProfileAllSettingInfoRestoreToDefault(TuiProfile::Stream& stream) co
 void TDM::uiProfileSettingGroupRestoreToDefault(TuiProfile::Stream& stream) const {
     const std::string profileFolder = GetPersonalDocumentProfilePath();
     for (int n = 1; n <= kProfileCount; ++n) {
-        std::filesystem::create_directories(
-            SlotMacroFolder(profileFolder, FOptionsFromConfigFile, n));
+        MakePrivateFoldersOrThrow(SlotMacroFolder(profileFolder, FOptionsFromConfigFile, n));
     }
     FillStreamRecord(stream, *std::make_unique_for_overwrite<TProfileSettingGroup>(),
                      [&](TProfileSettingGroup& group) {

@@ -114,15 +114,21 @@ bool TuiProfile::SizeAccepted(std::size_t size) const {
 }
 
 bool TuiProfile::ReplaceStreamWithFile(const std::string& fullPath) {
-    Stream bytes = ReadWholeFile(fullPath);
+    Stream bytes = ReadWholeRegularFile(fullPath);
     if (!SizeAccepted(bytes.size())) return false;
     FMemoryStream = std::move(bytes);
     if (OnAfterLoadFromFile) OnAfterLoadFromFile(FMemoryStream);
     return true;
 }
 
-void TuiProfile::WriteStreamToFile(const std::string& fullPath) {
-    WriteFileAtomically(fullPath, FMemoryStream);
+void TuiProfile::WriteStreamToFile(const std::string& fullPath, bool namedByUser) {
+    // The stored profiles hold recorded macros and keys: only the user reads them. A file the
+    // user names gets what their umask gives.
+    if (namedByUser) {
+        WriteFileAtomically(fullPath, FMemoryStream, 0666, LinkFollowing::Trusted);
+    } else {
+        WriteFileAtomically(fullPath, FMemoryStream, 0600);
+    }
     if (OnAfterSaveToFile) OnAfterSaveToFile(FMemoryStream);
 }
 
@@ -144,14 +150,14 @@ bool TuiProfile::SaveStreamToFile() {
     if (!Proceed(OnBeforeSaveToFile)) return false;
     if (FFilePath.empty()) return false;
     FFilePath = IncludeTrailingSlash(FFilePath);
-    WriteStreamToFile(FFilePath + FFileName);
+    WriteStreamToFile(FFilePath + FFileName, false);
     return true;
 }
 
 bool TuiProfile::SaveStreamToFile(const std::string& fullPath) {
     if (!ForceOneFolder(ExtractFilePath(fullPath))) return false;
     if (!Proceed(OnBeforeSaveToFile)) return false;
-    WriteStreamToFile(fullPath);
+    WriteStreamToFile(fullPath, true);
     return true;
 }
 

@@ -71,7 +71,9 @@ public:
     [[nodiscard]] bool SaveStreamToRegistry();
     [[nodiscard]] bool LoadStreamFromFile();
     [[nodiscard]] bool LoadStreamFromFile(const std::string& fullPath);
+    // The stored file, created private to the user.
     [[nodiscard]] bool SaveStreamToFile();
+    // A file the user names (SAVE AS): a symbolic link is followed only as the kernel would.
     [[nodiscard]] bool SaveStreamToFile(const std::string& fullPath);
     [[nodiscard]] bool PreSaveStreamToFile(const std::string& fullPath);
     void RestoreToDefault();
@@ -93,7 +95,7 @@ private:
     [[nodiscard]] bool RegistryTargetValid() const;
     [[nodiscard]] bool SizeAccepted(std::size_t size) const;
     [[nodiscard]] bool ReplaceStreamWithFile(const std::string& fullPath);
-    void WriteStreamToFile(const std::string& fullPath);
+    void WriteStreamToFile(const std::string& fullPath, bool namedByUser);
 
     ISettingsStore& store_;
     Stream FMemoryStream;

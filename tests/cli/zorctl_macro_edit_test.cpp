@@ -2,9 +2,12 @@
 // buttons that name the macros.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "config_core/button_assignment.h"
+#include "profile/function_table.h"
+#include "profile/wide_text.h"
 #include "tests/cli/zorctl_edit_fixture.h"
 
 namespace zor::test {
@@ -100,6 +103,45 @@ TEST_F(ZorctlMacro, ASetHoldsThirtyMacros) {
     const RunResult r = RunZorctl("macro create 31");
     EXPECT_EQ(r.exitCode, 24);
     EXPECT_NE(r.output.find("TOO MANY MACROS TO BE CREATE!"), std::string::npos) << r.output;
+}
+
+// Names come from files anyone can hand over (an imported profile, a macro database): printed,
+// their control characters show as escapes and never reach the terminal.
+TEST_F(ZorctlMacro, NamesFromFilesReachTheTerminalEscaped) {
+    AddMacros({u"\x1b[31mRed\nLine"});
+    auto profile = StoredProfile(0);
+    TBUTTONFUNCINFO& button = profile->ConfigInfo.ButtonFuncInfo[4];
+    button.MenuItemId = kMenuSingleKey;
+    button.FunctionType = kFnSingleKey;
+    WriteWideTextUtf8(button.SingleKeyInfo.SingleKeyText, "\x1b]0;owned\x07Key\nX");
+    const TempDir dir;
+    const std::filesystem::path file = dir.Path() / "handed-over.pfd";
+    WriteFileBytes(file, BytesOfProfile(*profile));
+    ASSERT_EQ(RunZorctl("import --profile 0 " + file.string()).exitCode, 0);
+    struct Row {
+        const char* command;
+        const char* shows;
+        const char* raw;
+    };
+    const Row rows[] = {
+        {"show", R"(5: SINGLE KEY  [\x1b]0;owned\x07Key\nX])", "Key\nX"},
+        {"macros", R"(3. \x1b[31mRed\nLine  steps 0)", "Red\nLine"},
+        {"macro list", R"(3. \x1b[31mRed\nLine  steps 0)", "Red\nLine"},
+        {"show --json", R"("detail":"\u001b]0;owned\u0007Key\nX")", "Key\nX"},
+        {"macros --json", R"("name":"\u001b[31mRed\nLine")", "Red\nLine"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        const RunResult r = RunZorctl(row.command);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find(row.shows), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find(row.raw), std::string::npos) << r.output;
+        for (std::size_t i = 0; i < r.output.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(r.output[i]);
+            EXPECT_TRUE((byte >= 0x20 && byte != 0x7F) || byte == '\n')
+                << "byte " << int{byte} << " at " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // zorctl set, export and import against the stored profiles, each test in its own HOME.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -169,7 +171,9 @@ TEST_F(ZorctlSettings, ExportThenImportIntoAnotherSlotIsByteForByte) {
     EXPECT_NE(show.output.find("LED: colour 18, 52, 86"), std::string::npos) << show.output;
 }
 
-TEST_F(ZorctlSettings, ImportRefusesFilesOfAnotherVersionOrSize) {
+// Only a regular file of this version and size is taken. What is no file to read says why,
+// and a FIFO is refused without waiting for a writer that never comes.
+TEST_F(ZorctlSettings, ImportTellsAFileThatCannotBeReadFromOneOfAnotherVersion) {
     const TempDir dir;
     const fs::path good = dir.Path() / "good.pfd";
     ASSERT_EQ(RunZorctl("export --profile 0 " + good.string()).exitCode, 0);
@@ -179,22 +183,36 @@ TEST_F(ZorctlSettings, ImportRefusesFilesOfAnotherVersionOrSize) {
     const Bytes shorter(bytes.begin(), bytes.end() - 1);
     Bytes longer = bytes;
     longer.push_back(0);
+    const fs::path fifo = dir.Path() / "fifo.pfd";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir.Path() / "folder.pfd");
+    WriteFileBytes(dir.Path() / "version.pfd", otherVersion);
+    WriteFileBytes(dir.Path() / "short.pfd", shorter);
+    WriteFileBytes(dir.Path() / "long.pfd", longer);
     const std::array<Bytes, kProfileCount> before = AllStoredProfiles();
     struct Row {
-        const char* what;
-        const Bytes* content;  // nullptr: no such file
+        const char* file;
+        int exitCode;
+        const char* says;
     };
-    for (const Row& row : {Row{"version", &otherVersion}, Row{"short", &shorter},
-                           Row{"long", &longer}, Row{"missing", nullptr}}) {
-        const fs::path file = dir.Path() / (std::string(row.what) + ".pfd");
-        if (row.content != nullptr) WriteFileBytes(file, *row.content);
-        const RunResult r = RunZorctl("import --profile 1 " + file.string());
-        EXPECT_EQ(r.exitCode, 13) << row.what << "\n" << r.output;
-        EXPECT_NE(r.output.find("GAMING MOUSE PROFILE VERSION INCORRECT!"), std::string::npos)
-            << row.what << "\n"
-            << r.output;
+    const Row refused[] = {
+        {"missing.pfd", 15, "cannot be read: No such file or directory"},
+        {"fifo.pfd", 15, "cannot be read: not a regular file"},
+        {"folder.pfd", 15, "cannot be read: Is a directory"},
+        {"version.pfd", 13, "GAMING MOUSE PROFILE VERSION INCORRECT!"},
+        {"short.pfd", 13, "GAMING MOUSE PROFILE VERSION INCORRECT!"},
+        {"long.pfd", 13, "GAMING MOUSE PROFILE VERSION INCORRECT!"},
+    };
+    for (const Row& row : refused) {
+        const RunResult r = RunZorctl("import --profile 1 " + (dir.Path() / row.file).string());
+        EXPECT_EQ(r.exitCode, row.exitCode) << row.file << "\n" << r.output;
+        EXPECT_NE(r.output.find(row.says), std::string::npos) << row.file << "\n" << r.output;
     }
     EXPECT_TRUE(AllStoredProfiles() == before);
+
+    const RunResult taken = RunZorctl("import --profile 1 " + good.string());
+    EXPECT_EQ(taken.exitCode, 0) << taken.output;
+    EXPECT_EQ(BytesOfProfile(*StoredProfile(1)), bytes);
 }
 
 TEST_F(ZorctlSettings, ExportIntoAFolderThatTakesNoFileSaysSo) {
@@ -206,6 +224,57 @@ TEST_F(ZorctlSettings, ExportIntoAFolderThatTakesNoFileSaysSo) {
     EXPECT_NE(r.output.find("No permission to save file!please change directory!"),
               std::string::npos)
         << r.output;
+}
+
+// In a folder everyone may write to (sticky, as /tmp), a link another user planted is not
+// followed, even by root: the kernel would not follow it either. The user's own link is.
+TEST_F(ZorctlSettings, ExportFollowsALinkInASharedFolderOnlyWhenItIsTheUsers) {
+    const TempDir dir;
+    const fs::path shared = dir.Path() / "shared";
+    fs::create_directory(shared);
+    fs::create_directory(dir.Path() / "outside");
+    const Bytes profile = BytesOfProfile(*StoredProfile(2));
+    const Bytes victim{'k', 'e', 'e', 'p'};
+    struct Row {
+        const char* what;
+        const char* name;
+        bool link;
+        bool othersLink;
+        int exitCode;
+    };
+    const Row rows[] = {
+        {"plain file", "plain.pfd", false, false, 0},
+        {"own link", "own.pfd", true, false, 0},
+        {"another user's link", "planted.pfd", true, true, 14},  // needs root: last
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.othersLink && ::geteuid() != 0) {
+            GTEST_SKIP() << "a link of another user needs lchown as root";
+        }
+        const fs::path name = shared / row.name;
+        const fs::path target = dir.Path() / "outside" / row.name;
+        WriteFileBytes(row.link ? target : name, victim);
+        if (row.link) {
+            fs::create_symlink(target, name);
+            if (row.othersLink) {
+                ASSERT_EQ(::lchown(name.c_str(), 65534, static_cast<gid_t>(-1)), 0);
+            }
+        }
+        ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+        const RunResult r = RunZorctl("export " + name.string());
+        EXPECT_EQ(r.exitCode, row.exitCode) << r.output;
+        EXPECT_EQ(ReadFileBytes(row.link ? target : name), row.exitCode == 0 ? profile : victim);
+        if (row.link) {
+            EXPECT_TRUE(fs::is_symlink(name));
+        }
+        if (row.othersLink) {
+            EXPECT_NE(r.output.find("No permission to save file!please change directory! (not "
+                                    "following a link of another user"),
+                      std::string::npos)
+                << r.output;
+        }
+    }
 }
 
 }  // namespace

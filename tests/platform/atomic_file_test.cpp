@@ -170,6 +170,74 @@ TEST(WriteFileAtomically, WritesThroughSymbolicLinksToTheTarget) {
     }
 }
 
+// A name the user gives may lie in a shared folder such as /tmp, where anyone can plant a link;
+// the write follows a link there only as the kernel would, whoever runs it.
+TEST(WriteFileAtomically, TrustedFollowsOnlyLinksTheKernelWouldFollow) {
+    constexpr uid_t kMe = static_cast<uid_t>(-1);  // stays this user's
+    constexpr uid_t kOther = 65534;
+    const struct {
+        const char* what;
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool throughOwnLink;  // the name is this user's link to the planted one
+        LinkFollowing links;
+        bool followed;
+    } cases[] = {
+        {"own link, shared folder", 01777, kMe, kMe, false, LinkFollowing::Trusted, true},
+        {"another's link, shared folder", 01777, kMe, kOther, false, LinkFollowing::Trusted, false},
+        {"another's link reached through an own link", 01777, kMe, kOther, true,
+         LinkFollowing::Trusted, false},
+        {"another's link, a stored file's name", 01777, kMe, kOther, false, LinkFollowing::Any,
+         true},
+        {"another's link, folder without the sticky bit", 0777, kMe, kOther, false,
+         LinkFollowing::Trusted, true},
+        {"another's link, folder only its owner writes", 0755, kMe, kOther, false,
+         LinkFollowing::Trusted, true},
+        {"link of the shared folder's owner", 01777, kOther, kOther, false, LinkFollowing::Trusted,
+         true},
+    };
+    const std::vector<std::uint8_t> old{1, 2, 3};
+    const std::vector<std::uint8_t> written{7, 8};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if ((c.linkOwner != kMe || c.folderOwner != kMe) && ::geteuid() != 0) {
+            GTEST_SKIP() << "a link of another user needs lchown as root; the rows from '" << c.what
+                         << "' on did not run";
+        }
+        const TempDir dir;
+        const fs::path shared = dir.Path() / "shared";
+        const fs::path target = dir.Path() / "outside" / "target";
+        fs::create_directories(shared);
+        fs::create_directory(target.parent_path());
+        WriteFileBytes(target, old);
+        const fs::path planted = shared / "planted";
+        fs::create_symlink(target, planted);
+        ASSERT_EQ(::lchown(planted.c_str(), c.linkOwner, static_cast<gid_t>(-1)), 0);
+        fs::path name = planted;
+        if (c.throughOwnLink) {
+            name = shared / "mine";
+            fs::create_symlink(planted, name);
+        }
+        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+        const std::set<std::string> before = ListTree(dir.Path());
+
+        bool refused = false;
+        try {
+            WriteFileAtomically(name, written, 0666, c.links);
+        } catch (const std::system_error& e) {
+            refused = true;
+            EXPECT_EQ(e.code(), std::errc::permission_denied) << e.what();
+            EXPECT_NE(std::string(e.what()).find(planted.string()), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(refused, !c.followed);
+        EXPECT_EQ(ReadFileBytes(target), c.followed ? written : old);
+        EXPECT_TRUE(fs::is_symlink(planted));
+        EXPECT_EQ(ListTree(dir.Path()), before);
+    }
+}
+
 // A killed writer leaves its temporary file; the next write of that file removes the old ones
 // and leaves a temporary a writer may still be using, and every other file, alone.
 TEST(WriteFileAtomically, RemovesTemporariesLeftByKilledWriters) {
