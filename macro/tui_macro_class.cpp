@@ -161,10 +161,12 @@ void TuiMacroClass::MakeCurrent(int index) {
 }
 
 void TuiMacroClass::RebuildCurrent(int index) {
-    const std::optional<int> selected =
-        FCurrentMacroAction ? std::optional(FCurrentMacroAction->ActionIndex()) : std::nullopt;
+    // A plain index, not an optional: GCC 12 at -O3 warns (-Wmaybe-uninitialized) about the
+    // optional's value here, wrongly.
+    constexpr int kNone = -2;
+    const int selected = FCurrentMacroAction ? FCurrentMacroAction->ActionIndex() : kNone;
     MakeCurrent(index);
-    if (FCurrentMacroAction && selected) FCurrentMacroAction->SetActionIndex(*selected);
+    if (FCurrentMacroAction && selected != kNone) FCurrentMacroAction->SetActionIndex(selected);
 }
 
 }  // namespace zor
