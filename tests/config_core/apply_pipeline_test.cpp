@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -308,6 +309,25 @@ TEST_F(ApplyTest, AMouseThatMayNotBeOpenedIsToldByItsNodeInsteadOfNoMouse) {
         EXPECT_EQ(backend.transfers, 0);
         EXPECT_TRUE(messenger.sent.empty());
     }
+}
+
+// Each save is one call of the save runner, never one inside another: the window runs it beside
+// its event loop, and a nested call would run an event loop on the worker thread.
+TEST_F(ApplyTest, EachSaveIsOneCallOfTheSaveRunner) {
+    int depth = 0;
+    int deepest = 0;
+    int calls = 0;
+    ApplyPipeline pipeline({*dm, macroSets, hid, pump, desktop, messenger, host, clock});
+    pipeline.SetSaveRunner([&](const std::function<void()>& save) {
+        ++calls;
+        deepest = std::max(deepest, ++depth);
+        save();
+        --depth;
+    });
+    ASSERT_EQ(pipeline.ApplySettings(SystemMouseSettingsOf(dm->FCurrentProfileInfo), false).outcome,
+              ApplyResult::Outcome::Written);
+    EXPECT_GE(calls, 2);  // the save before the mouse, the level and what the mouse was given
+    EXPECT_EQ(deepest, 1);
 }
 
 TEST_F(ApplyTest, DesktopWorkerEndsBeforeThePipelineGoes) {
