@@ -77,6 +77,15 @@ int RunMacro(const std::vector<std::string>& args) {
             words.push_back(arg);
         }
     }
+    if (words.size() == 1 && words[0] == "list") {
+        // Reading only: no lock.
+        const Session session;
+        TuiMacroSetClass sets;
+        OpenDefaultMacroSet(sets, *session.dm);
+        const MacrosReport report = SummarizeMacros(sets);
+        std::cout << (json ? FormatMacrosJson(report) : FormatMacrosText(report));
+        return kExitOk;
+    }
     const bool record = !words.empty() && words[0] == "record";
     if (record && words.size() != 2) {
         std::cerr << "usage: zorctl macro record NAME\n";
@@ -106,11 +115,6 @@ int RunMacro(const std::vector<std::string>& args) {
         TDM& dm = *locked.session.dm;
         TuiMacroSetClass sets;
         OpenDefaultMacroSet(sets, dm);
-        if (words.size() == 1 && words[0] == "list") {
-            const MacrosReport report = SummarizeMacros(sets);
-            std::cout << (json ? FormatMacrosJson(report) : FormatMacrosText(report));
-            return kExitOk;
-        }
         MacroEditResult result;
         const std::optional<EditError> error =
             record ? StoreRecording(sets, words[1], std::move(*recording), result)

@@ -320,7 +320,7 @@ StoreEdits TZORCFGMAIN::CurrentEdits() const {
 void TZORCFGMAIN::NoteStoredProfile(int slot) {
     if (!TDM::IsProfileIndexInRange(slot)) return;
     const auto i = static_cast<std::size_t>(slot);
-    memoryBaseline_[i] = MemoryProfileDigests(s_.dm)[i];
+    memoryBaseline_[i] = MemoryProfileDigest(s_.dm, slot);
     storedBaseline_.profiles[i] = StoredProfileDigest(s_.dm, slot);
 }
 

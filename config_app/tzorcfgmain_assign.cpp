@@ -4,6 +4,7 @@
 
 #include "config_app/tzorcfgmain.h"
 #include "config_core/button_assignment.h"
+#include "config_core/store_edits.h"
 #include "profile/function_table.h"
 #include "profile/wide_text.h"
 #include "ui/shown_text.h"
@@ -106,44 +107,29 @@ void TZORCFGMAIN::OpenMacroManager(int button) {
     }
     if (!updated) {
         // CANCEL leaves the macros as stored: the manager edited the set in place, so it is read
-        // again, and the menu and every profile's macro buttons follow what it holds.
+        // again.
         if (!macroSetEdited_) {
             try {
-                const std::u16string current = FMacroSetClass->CurrentMacroSetName();
-                FMacroSetClass->LoadMacrosetDB(FMacroSetClass->DatabaseFile());
-                if (FMacroSetClass->MacroSetExist(current))
-                    FMacroSetClass->SwitchToMacroSet(current);
+                ReadMacroSetsAgain(*FMacroSetClass);
                 NoteStoredMacroSet();
             } catch (const std::exception&) {
                 macroSetEdited_ = true;  // unreadable now: what memory holds is saved by APPLY
             }
         }
-        (void)RefreshMacroEntriesOfAllProfiles(s_.dm, *FMacroSetClass);
-        RebuildMacroMenu();
-        RefreshButtonLabels();
-        return;
+    } else {
+        NoteStoredMacroSet();  // OK saved the set
+        if (FCurrentMacro < 0) {
+            MakeDisableEntry(stored);
+            s_.dm.SaveBackToCurrentProfileInfo();
+        } else if (StoreMacroEntry(button, FCurrentMacro, setName, name)) {
+            s_.dm.SaveBackToCurrentProfileInfo();
+            UpdateButtonLabel(button, kMacroFirst + FCurrentMacro);
+        }
     }
-    // OK saved the set.
-    NoteStoredMacroSet();
-    if (FCurrentMacro < 0) {
-        MakeDisableEntry(stored);
-        (void)RefreshMacroEntriesOfAllProfiles(s_.dm, *FMacroSetClass);
-        RebuildMacroMenu();
-        s_.dm.SaveBackToCurrentProfileInfo();
-        RefreshButtonLabels();
-        return;
-    }
-    if (!StoreMacroEntry(button, FCurrentMacro, setName, name)) {
-        (void)RefreshMacroEntriesOfAllProfiles(s_.dm, *FMacroSetClass);
-        RebuildMacroMenu();
-        RefreshButtonLabels();
-        return;
-    }
-    s_.dm.SaveBackToCurrentProfileInfo();
-    RebuildMacroMenu();
-    UpdateButtonLabel(button, kMacroFirst + FCurrentMacro);
+    // Whatever the manager did, the menu and every profile's macro buttons follow the set.
     (void)RefreshMacroEntriesOfAllProfiles(s_.dm, *FMacroSetClass);
-    s_.dm.SaveBackToCurrentProfileInfo();
+    if (updated) s_.dm.SaveBackToCurrentProfileInfo();
+    RebuildMacroMenu();
     RefreshButtonLabels();
 }
 

@@ -51,19 +51,29 @@ StoredDigests StoredValueDigests(const TDM& dm, const std::string& macroDatabase
     return digests;
 }
 
+std::uint64_t MemoryProfileDigest(const TDM& dm, int slot) {
+    const auto digest = [](const TMouseProfileInfo& info) {
+        return Fnv1a(
+            std::span(reinterpret_cast<const std::uint8_t*>(&info), sizeof(TMouseProfileInfo)));
+    };
+    if (slot == dm.FProfileIndex) return digest(dm.FCurrentProfileInfo);
+    auto record = std::make_unique<TMouseProfileInfo>();
+    (void)dm.ReadProfileInfo(*record, slot);
+    return digest(*record);
+}
+
 MemoryDigests MemoryProfileDigests(const TDM& dm) {
     MemoryDigests digests{};
-    auto record = std::make_unique<TMouseProfileInfo>();
     for (int p = 0; p < kProfileCount; ++p) {
-        const TMouseProfileInfo* shown = &dm.FCurrentProfileInfo;
-        if (p != dm.FProfileIndex) {
-            (void)dm.ReadProfileInfo(*record, p);
-            shown = record.get();
-        }
-        digests[static_cast<std::size_t>(p)] = Fnv1a(
-            std::span(reinterpret_cast<const std::uint8_t*>(shown), sizeof(TMouseProfileInfo)));
+        digests[static_cast<std::size_t>(p)] = MemoryProfileDigest(dm, p);
     }
     return digests;
+}
+
+void ReadMacroSetsAgain(TuiMacroSetClass& sets) {
+    const std::u16string current = sets.CurrentMacroSetName();
+    sets.LoadMacrosetDB(sets.DatabaseFile());
+    if (sets.MacroSetExist(current)) sets.SwitchToMacroSet(current);
 }
 
 StoreEdits EditsSince(const TDM& dm, const MemoryDigests& memory, const StoredDigests& stored,
@@ -92,13 +102,11 @@ bool TakeOverFromStore(TDM& dm, TuiMacroSetClass& sets, const StoreEdits& edits)
     const std::string database = sets.DatabaseFile();
     if (!edits.macroSet && !database.empty() &&
         MacroSetFileDigest(database) != edits.readMacroSet) {
-        const std::u16string current = sets.CurrentMacroSetName();
         try {
-            sets.LoadMacrosetDB(database);
+            ReadMacroSetsAgain(sets);
         } catch (const std::exception&) {
             return tookOver;  // unreadable now: what memory holds stays, and is not saved
         }
-        if (sets.MacroSetExist(current)) sets.SwitchToMacroSet(current);
         tookOver = true;
     }
     return tookOver;

@@ -44,6 +44,10 @@ struct StoredDigests {
 // profiles this program edited, whatever control edited them.
 using MemoryDigests = std::array<std::uint64_t, kProfileCount>;
 [[nodiscard]] MemoryDigests MemoryProfileDigests(const TDM& dm);
+[[nodiscard]] std::uint64_t MemoryProfileDigest(const TDM& dm, int slot);
+
+// Loads the macro database again, keeping the current set; throws as the load does.
+void ReadMacroSetsAgain(TuiMacroSetClass& sets);
 
 // The edits since `memory` and `stored` were taken.
 [[nodiscard]] StoreEdits EditsSince(const TDM& dm, const MemoryDigests& memory,
