@@ -3,7 +3,9 @@
 // drawn into its top-level window, seen from outside through the server's DAMAGE extension, so
 // neither program needs a hook. The two alternate, A B A B, after one pair that warms the caches.
 // Every process a run starts (zorcfg starts zormon detached) carries a tag in its environment
-// and is ended, by that tag, before the next run.
+// and is ended, by that tag, before the next run. A third program, the bare window with the
+// libraries zorcfg loads at start and it does not preloaded, splits the gap into the cost of
+// loading libraries and the rest.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -15,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -64,6 +67,40 @@ std::string FileText(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The shared objects the dynamic loader maps for `program` at start, by path.
+std::set<std::string> LoadedAtStart(const fs::path& program) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(
+        ::popen(("ldd '" + program.string() + "'").c_str(), "r"), ::pclose);
+    if (!pipe) throw SetupError("cannot list the libraries of " + program.string());
+    std::set<std::string> paths;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe.get()) != nullptr) {
+        // "\tlibX.so.1 => /usr/lib/.../libX.so.1 (0x...)"
+        const std::string_view text(line);
+        const auto arrow = text.find("=> /");
+        if (arrow == std::string_view::npos) continue;
+        const auto start = arrow + 3;
+        const auto end = text.find(" (", start);
+        paths.emplace(text.substr(start, end == std::string_view::npos ? end : end - start));
+    }
+    return paths;
+}
+
+// zorcfg's libraries that the bare window does not load, as an LD_PRELOAD list.
+std::string ExtraLibraries(const fs::path& bin, std::size_t& count) {
+    const std::set<std::string> own = LoadedAtStart(bin / "zorcfg");
+    const std::set<std::string> bare = LoadedAtStart(bin / "zor_bare_window");
+    std::string list;
+    count = 0;
+    for (const std::string& path : own) {
+        if (bare.count(path) != 0) continue;
+        if (!list.empty()) list += ':';
+        list += path;
+        ++count;
+    }
+    return list;
+}
+
 struct Sample {
     double paintMs = 0;
     double mapMs = 0;
@@ -77,13 +114,16 @@ public:
     Bench(fs::path bin, const zor::test::TempHome& home, const std::string& display)
         : bin_(std::move(bin)), home_(home), watch_(display) {}
 
-    Sample StartOnce(const std::string& program, const std::string& tag) {
+    Sample StartOnce(const std::string& program, const std::string& tag,
+                     const std::string& preload = {}) {
         const fs::path log = home_.Home() / (tag + ".log");
         const std::string entry = std::string(kTagName) + "=" + tag;
         std::unique_ptr<zor::test::ChildProcess> child;
         Clock::time_point start;
         {
             const zor::test::ScopedEnv tagged(kTagName, tag);
+            std::optional<zor::test::ScopedEnv> preloaded;
+            if (!preload.empty()) preloaded.emplace("LD_PRELOAD", preload);
             start = Clock::now();
             child = std::make_unique<zor::test::ChildProcess>(
                 std::vector<std::string>{(bin_ / program).string()}, log);
@@ -141,6 +181,8 @@ int Run(int runs, const fs::path& bin) {
         throw SetupError("zorsim did not listen on " + socket);
     }
 
+    std::size_t extraCount = 0;
+    const std::string extra = ExtraLibraries(bin, extraCount);
     Bench bench(bin, home, xvfb->Name());
     std::printf(
         "zorcfg start bench: process start to the first drawing into its window, on Xvfb %s "
@@ -151,8 +193,10 @@ int Run(int runs, const fs::path& bin) {
     const Sample warmB = bench.StartOnce("zor_bare_window", "warm-bare");
     std::printf("warm-up (not counted): zorcfg %.1f ms, bare window %.1f ms\n", warmA.paintMs,
                 warmB.paintMs);
+    std::printf("zorcfg loads %zu libraries at start that the bare window does not%s%s\n",
+                extraCount, extraCount == 0 ? "" : ": ", extra.c_str());
 
-    std::vector<double> paintA, paintB, mapA, mapB, lags;
+    std::vector<double> paintA, paintB, paintC, mapA, mapB, lags;
     for (int run = 1; run <= runs; ++run) {
         const Sample a = bench.StartOnce("zorcfg", "run" + std::to_string(run) + "-zorcfg");
         const Sample b = bench.StartOnce("zor_bare_window", "run" + std::to_string(run) + "-bare");
@@ -162,6 +206,14 @@ int Run(int runs, const fs::path& bin) {
             run, a.paintMs, a.mapMs, a.width, a.height, b.paintMs, b.mapMs, b.width, b.height);
         paintA.push_back(a.paintMs);
         paintB.push_back(b.paintMs);
+        if (extraCount != 0) {
+            const Sample c = bench.StartOnce("zor_bare_window",
+                                             "run" + std::to_string(run) + "-preloaded", extra);
+            std::printf(
+                "        bare window with zorcfg's extra libraries preloaded painted %.1f ms\n",
+                c.paintMs);
+            paintC.push_back(c.paintMs);
+        }
         mapA.push_back(a.mapMs);
         mapB.push_back(b.mapMs);
         if (b.ownStampLagMs) lags.push_back(*b.ownStampLagMs);
@@ -180,6 +232,15 @@ int Run(int runs, const fs::path& bin) {
                 Median(mapB));
     std::printf("ratio zorcfg / bare window: %.2f (goal <= %.1f: %s)\n", ratio, kRatioGoal,
                 ratio <= kRatioGoal ? "met" : "NOT MET");
+    if (!paintC.empty()) {
+        std::printf(
+            "bare window with zorcfg's %zu extra libraries preloaded: median %.1f ms, ratio to the "
+            "bare window %.2f (the libraries' share of the gap), zorcfg to it %.2f (the rest)\n",
+            extraCount, Median(paintC), Median(paintC) / Median(paintB),
+            Median(paintA) / Median(paintC));
+    } else {
+        std::printf("zorcfg loads no library at start beyond the bare window's\n");
+    }
     if (!lags.empty()) {
         std::printf(
             "observer check: the bare window's own first-paint stamp to the drawing seen by the "

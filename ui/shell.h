@@ -17,7 +17,7 @@ public:
     virtual bool OpenAddress(const std::string& address) = 0;
 };
 
-// The desktop's shell: QProcess and QDesktopServices.
+// The desktop's shell: posix_spawn and QDesktopServices.
 class QtShell final : public IShell {
 public:
     bool StartProgram(const std::filesystem::path& program,

@@ -1,26 +1,24 @@
 #include "platform/qt/peer_channel.h"
 
-#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <exception>
-#include <map>
-#include <memory>
+#include <vector>
 
 #include "platform/folders.h"
+#include "platform/local_socket.h"
 #include "platform/qt/peer_frame.h"
 
 namespace zor {
@@ -40,54 +38,45 @@ static_assert(sizeof(std::uintptr_t) <= sizeof(std::uint64_t) &&
 
 std::atomic<std::uint32_t> g_nextSequence{1};
 
-int Millis(std::chrono::milliseconds duration) {
-    return static_cast<int>(
-        std::clamp<std::chrono::milliseconds::rep>(duration.count(), 0, INT_MAX));
-}
-
-bool PeerIsThisUser(const QLocalSocket& socket, const PeerUidReader& peerUid) {
-    const qintptr fd = socket.socketDescriptor();
+bool PeerIsThisUser(int fd, const PeerUidReader& peerUid) {
     if (fd < 0 || !peerUid) return false;
     const std::optional<uid_t> uid = peerUid(fd);
     return uid.has_value() && *uid == ::getuid();
 }
 
-bool WriteFrame(QLocalSocket& socket, const PeerFrame& frame) {
+bool WriteFrame(int fd, const PeerFrame& frame) {
     const PeerFrameBytes bytes = EncodePeerFrame(frame);
-    const auto size = static_cast<qint64>(bytes.size());
-    if (socket.write(reinterpret_cast<const char*>(bytes.data()), size) != size) return false;
-    socket.flush();
-    return true;
+    return WriteAllOrFail(fd, bytes);
 }
 
-std::optional<PeerFrame> ReadFrame(QLocalSocket& socket) {
+// Takes one frame off the front of `buffer`; nullopt (and nothing taken) while it is short.
+std::optional<PeerFrameBytes> TakeFrameBytes(std::vector<std::uint8_t>& buffer) {
+    if (buffer.size() < kPeerFrameSize) return std::nullopt;
     PeerFrameBytes bytes{};
-    const auto size = static_cast<qint64>(bytes.size());
-    if (socket.read(reinterpret_cast<char*>(bytes.data()), size) != size) return std::nullopt;
-    return DecodePeerFrame(bytes);
+    std::copy_n(buffer.begin(), kPeerFrameSize, bytes.begin());
+    buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(kPeerFrameSize));
+    return bytes;
 }
 
-std::unique_ptr<QLocalSocket> ConnectToPeer(const QString& className,
-                                            std::chrono::milliseconds timeout,
-                                            const PeerUidReader& peerUid) {
+std::string NativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+UniqueFd ConnectToPeer(const QString& className, std::chrono::milliseconds timeout,
+                       const PeerUidReader& peerUid) {
     const QString path = PeerSocketPath(className);
-    if (path.isEmpty()) return nullptr;
-    auto socket = std::make_unique<QLocalSocket>();
-    socket->connectToServer(path);
-    if (socket->state() != QLocalSocket::ConnectedState &&
-        !socket->waitForConnected(Millis(timeout))) {
-        return nullptr;
-    }
-    if (!PeerIsThisUser(*socket, peerUid)) {
+    if (path.isEmpty()) return {};
+    UniqueFd fd = ConnectLocalStream(NativePath(path), timeout);
+    if (!fd.Valid()) return {};
+    if (!PeerIsThisUser(fd.Get(), peerUid)) {
         qCDebug(lcPeer) << "refusing the listener of" << className << ": another user";
-        socket->abort();
-        return nullptr;
+        return {};
     }
-    return socket;
+    return fd;
 }
 
-std::optional<std::int64_t> ReadAnswer(QLocalSocket& socket, const PeerFrame& request) {
-    const std::optional<PeerFrame> frame = ReadFrame(socket);
+std::optional<std::int64_t> ReadAnswer(const PeerFrameBytes& bytes, const PeerFrame& request) {
+    const std::optional<PeerFrame> frame = DecodePeerFrame(bytes);
     if (!frame || frame->kind != PeerFrameKind::Answer || frame->sequence != request.sequence ||
         frame->message != request.message) {
         return std::nullopt;
@@ -103,34 +92,34 @@ std::optional<std::int64_t> Exchange(const QString& className, PeerFrameKind kin
                                      const PeerUidReader& peerUid) {
     const Clock::time_point deadline = Clock::now() + timeout;
     // A fresh connection per request: the receiver may be inside a handler for an older one.
-    const std::unique_ptr<QLocalSocket> socket =
-        ConnectToPeer(className, std::min(timeout, kConnectTimeout), peerUid);
-    if (!socket) return std::nullopt;
+    const UniqueFd fd = ConnectToPeer(className, std::min(timeout, kConnectTimeout), peerUid);
+    if (!fd.Valid()) return std::nullopt;
 
     const PeerFrame request{kind, g_nextSequence.fetch_add(1), msg, wParam, lParam};
-    if (!WriteFrame(*socket, request)) return std::nullopt;
+    if (!WriteFrame(fd.Get(), request)) return std::nullopt;
 
     std::optional<std::int64_t> answer;
     bool done = false;
+    std::vector<std::uint8_t> input;
     QEventLoop loop;
     const auto finish = [&] {
         done = true;
         loop.quit();
     };
-    const auto takeAnswer = [&] {
-        if (done || socket->bytesAvailable() < static_cast<qint64>(kPeerFrameSize)) return;
-        answer = ReadAnswer(*socket, request);
-        if (!answer) qCDebug(lcPeer) << "broken answer from" << className;
-        finish();
-    };
-    QObject::connect(socket.get(), &QLocalSocket::readyRead, &loop, takeAnswer);
     // An answer may come in together with the peer hanging up.
-    const auto hangUp = [&] {
-        takeAnswer();
-        finish();
+    const auto takeAnswer = [&] {
+        if (done) return;
+        const LocalReadState state = ReadAvailable(fd.Get(), input);
+        if (const std::optional<PeerFrameBytes> bytes = TakeFrameBytes(input)) {
+            answer = ReadAnswer(*bytes, request);
+            if (!answer) qCDebug(lcPeer) << "broken answer from" << className;
+            finish();
+        } else if (state == LocalReadState::Closed) {
+            finish();
+        }
     };
-    QObject::connect(socket.get(), &QLocalSocket::disconnected, &loop, hangUp);
-    QObject::connect(socket.get(), &QLocalSocket::errorOccurred, &loop, hangUp);
+    QSocketNotifier readable(fd.Get(), QSocketNotifier::Read);
+    QObject::connect(&readable, &QSocketNotifier::activated, &loop, takeAnswer);
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, finish);
@@ -140,9 +129,7 @@ std::optional<std::int64_t> Exchange(const QString& className, PeerFrameKind kin
     if (left.count() <= 0) return std::nullopt;
     timer.start(left);
     takeAnswer();
-    if (!done && socket->state() == QLocalSocket::ConnectedState) {
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
+    if (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
     return answer;
 }
 
@@ -151,59 +138,62 @@ bool OnApplicationThread() {
     return app != nullptr && app->thread() == QThread::currentThread();
 }
 
-// The receiver never writes on a post connection, so anything readable means it has gone.
-bool StillOpen(const QLocalSocket& socket) {
-    if (socket.state() != QLocalSocket::ConnectedState || socket.bytesAvailable() > 0) {
-        return false;
-    }
-    char byte = 0;
-    const ssize_t got =
-        ::recv(static_cast<int>(socket.socketDescriptor()), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
-}
-
 // Posts reuse one connection per receiver: the receiver reads a connection in order, so posted
-// messages keep their order as window messages do. Application thread only; the sockets are
-// children of the application.
-std::map<QString, QPointer<QLocalSocket>>& PostConnections() {
-    static std::map<QString, QPointer<QLocalSocket>> connections;
+// messages keep their order as window messages do. Application thread only.
+std::map<QString, UniqueFd>& PostConnections() {
+    static std::map<QString, UniqueFd> connections;
     return connections;
 }
 
-QLocalSocket* PostConnection(const QString& className, const PeerUidReader& peerUid) {
+// The receiver never writes on a post connection, so anything readable means it has gone.
+int PostConnection(const QString& className, const PeerUidReader& peerUid) {
     auto& connections = PostConnections();
     const auto found = connections.find(className);
     if (found != connections.end()) {
-        QLocalSocket* cached = found->second.data();
-        if (cached != nullptr && StillOpen(*cached) && PeerIsThisUser(*cached, peerUid)) {
-            return cached;
-        }
-        if (cached != nullptr) {
-            cached->abort();
-            cached->deleteLater();
-        }
+        const int cached = found->second.Get();
+        if (QuietAndOpen(cached) && PeerIsThisUser(cached, peerUid)) return cached;
         connections.erase(found);
     }
-    std::unique_ptr<QLocalSocket> fresh = ConnectToPeer(className, kConnectTimeout, peerUid);
-    if (!fresh) return nullptr;
-    QLocalSocket* socket = fresh.release();
-    socket->setParent(QCoreApplication::instance());
-    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connections[className] = socket;
-    return socket;
+    UniqueFd fresh = ConnectToPeer(className, kConnectTimeout, peerUid);
+    if (!fresh.Valid()) return -1;
+    const int fd = fresh.Get();
+    connections[className] = std::move(fresh);
+    return fd;
 }
 
 }  // namespace
 
-std::optional<uid_t> ReadSocketPeerUid(qintptr socketDescriptor) {
-    ucred credentials{};
-    socklen_t size = sizeof(credentials);
-    if (::getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &credentials,
-                     &size) != 0 ||
-        size != sizeof(credentials)) {
-        return std::nullopt;
+// One accepted connection: what it has sent and not yet been served, and whether it has gone.
+class PeerChannel::Connection {
+public:
+    explicit Connection(UniqueFd fd)
+        : fd_(std::move(fd)),
+          notifier_(std::make_unique<QSocketNotifier>(fd_.Get(), QSocketNotifier::Read).release()) {
     }
-    return credentials.uid;
+
+    [[nodiscard]] int Fd() const { return fd_.Get(); }
+    [[nodiscard]] QSocketNotifier& Notifier() { return *notifier_; }
+
+    std::vector<std::uint8_t> input;
+    bool closed = false;
+    bool serving = false;
+
+private:
+    // A connection may end inside its own notifier's signal; the notifier is unhooked from the
+    // descriptor at once (before it is closed) and deleted from the event loop.
+    struct LaterDeleter {
+        void operator()(QSocketNotifier* notifier) const {
+            notifier->setEnabled(false);
+            notifier->deleteLater();
+        }
+    };
+
+    UniqueFd fd_;
+    std::unique_ptr<QSocketNotifier, LaterDeleter> notifier_;
+};
+
+std::optional<uid_t> ReadSocketPeerUid(qintptr socketDescriptor) {
+    return LocalPeerUid(static_cast<int>(socketDescriptor));
 }
 
 QString PeerSocketPath(const QString& className) {
@@ -225,62 +215,104 @@ QString PeerSocketPath(const QString& className) {
 PeerChannel::PeerChannel(QString className, QObject* parent)
     : QObject(parent), className_(std::move(className)) {}
 
-PeerChannel::~PeerChannel() = default;
+PeerChannel::~PeerChannel() {
+    StopListening();
+}
+
+void PeerChannel::StopListening() {
+    listenerNotifier_.reset();
+    listener_.Reset();
+    struct stat now {};
+    if (boundFile_ && ::lstat(socketPath_.c_str(), &now) == 0 &&
+        std::pair(now.st_dev, now.st_ino) == *boundFile_) {
+        ::unlink(socketPath_.c_str());
+    }
+    boundFile_.reset();
+}
 
 bool PeerChannel::IsListening() const {
-    return server_ != nullptr && server_->isListening();
+    return listener_.Valid();
 }
 
 bool PeerChannel::Listen() {
     if (IsListening()) return true;
     const QString path = PeerSocketPath(className_);
     if (path.isEmpty()) return false;
-    {
-        QLocalSocket probe;
-        probe.connectToServer(path);
-        if (probe.state() == QLocalSocket::ConnectedState ||
-            probe.waitForConnected(Millis(kConnectTimeout))) {
-            return false;
-        }
-    }
-    QLocalServer::removeServer(path);
-    auto server = std::make_unique<QLocalServer>();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(path)) {
-        qCDebug(lcPeer) << "cannot listen on" << path << ":" << server->errorString();
+    const std::string native = NativePath(path);
+    if (ConnectLocalStream(native, kConnectTimeout).Valid()) return false;
+    // Nobody answers: what is there is a leftover of a program that did not end cleanly.
+    ::unlink(native.c_str());
+    UniqueFd listener = ListenLocalStream(native);
+    struct stat bound {};
+    if (!listener.Valid() || ::lstat(native.c_str(), &bound) != 0) {
+        qCDebug(lcPeer) << "cannot listen on" << path << ":" << qt_error_string(errno);
         return false;
     }
-    server_ = server.release();
-    server_->setParent(this);
-    connect(server_, &QLocalServer::newConnection, this, &PeerChannel::AcceptPending);
+    socketPath_ = native;
+    boundFile_ = std::pair(bound.st_dev, bound.st_ino);
+    listener_ = std::move(listener);
+    listenerNotifier_ = std::make_unique<QSocketNotifier>(listener_.Get(), QSocketNotifier::Read);
+    connect(listenerNotifier_.get(), &QSocketNotifier::activated, this,
+            &PeerChannel::AcceptPending);
     return true;
 }
 
 void PeerChannel::AcceptPending() {
-    while (server_->hasPendingConnections()) {
-        QLocalSocket* connection = server_->nextPendingConnection();
-        if (!PeerIsThisUser(*connection, peerUid_)) {
+    for (;;) {
+        UniqueFd fd = AcceptLocalStream(listener_.Get());
+        if (!fd.Valid()) return;
+        if (!PeerIsThisUser(fd.Get(), peerUid_)) {
             qCDebug(lcPeer) << className_ << "refused a peer of another user";
-            connection->abort();
-            connection->deleteLater();
             continue;
         }
-        connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
-        connect(connection, &QLocalSocket::readyRead, this,
-                [this, connection] { Serve(connection); });
+        const std::uint64_t id = nextConnectionId_++;
+        auto connection = std::make_unique<Connection>(std::move(fd));
+        connect(&connection->Notifier(), &QSocketNotifier::activated, this,
+                [this, id] { Serve(id); });
+        connections_.emplace(id, std::move(connection));
     }
 }
 
-void PeerChannel::Serve(QLocalSocket* connection) {
-    // A handler may run a nested event loop in which the peer leaves or this channel goes away.
-    const QPointer<QLocalSocket> socket(connection);
+void PeerChannel::TakeInput(Connection& connection) {
+    if (connection.closed) return;
+    if (ReadAvailable(connection.Fd(), connection.input) == LocalReadState::Closed) {
+        connection.closed = true;
+        // Level-triggered: a hung-up socket would wake the loop again and again.
+        connection.Notifier().setEnabled(false);
+    }
+}
+
+void PeerChannel::Drop(std::uint64_t id) {
+    connections_.erase(id);
+}
+
+void PeerChannel::Serve(std::uint64_t id) {
+    const auto found = connections_.find(id);
+    if (found == connections_.end()) return;
+    TakeInput(*found->second);
+    // A handler below may run a nested event loop that wakes this connection again: the input is
+    // taken in above and the outer call goes on with it.
+    if (found->second->serving) return;
+    found->second->serving = true;
+
+    // A handler may also end this channel or let the peer go.
     const QPointer<PeerChannel> self(this);
-    while (self && socket && socket->bytesAvailable() >= static_cast<qint64>(kPeerFrameSize)) {
-        const std::optional<PeerFrame> frame = ReadFrame(*socket);
+    const auto live = [&]() -> Connection* {
+        if (!self) return nullptr;
+        const auto again = connections_.find(id);
+        return again == connections_.end() ? nullptr : again->second.get();
+    };
+    for (Connection* connection = live(); connection != nullptr; connection = live()) {
+        const std::optional<PeerFrameBytes> bytes = TakeFrameBytes(connection->input);
+        if (!bytes) {
+            connection->serving = false;
+            if (connection->closed) Drop(id);
+            return;
+        }
+        const std::optional<PeerFrame> frame = DecodePeerFrame(*bytes);
         if (!frame || frame->kind == PeerFrameKind::Answer) {
             qCDebug(lcPeer) << className_ << "dropped a malformed frame";
-            socket->abort();
-            socket->deleteLater();
+            Drop(id);
             return;
         }
         std::int64_t result = 0;
@@ -306,15 +338,18 @@ void PeerChannel::Serve(QLocalSocket* connection) {
                 break;
         }
         if (frame->kind == PeerFrameKind::Post) continue;
-        if (socket && socket->state() == QLocalSocket::ConnectedState) {
-            WriteFrame(*socket, PeerFrame{PeerFrameKind::Answer, frame->sequence, frame->message, 0,
-                                          result});
+        connection = live();
+        if (connection != nullptr && !connection->closed &&
+            !WriteFrame(connection->Fd(), PeerFrame{PeerFrameKind::Answer, frame->sequence,
+                                                    frame->message, 0, result})) {
+            Drop(id);
+            return;
         }
     }
 }
 
 bool FindPeerWindow(const QString& className, const PeerUidReader& peerUid) {
-    return ConnectToPeer(className, kConnectTimeout, peerUid) != nullptr;
+    return ConnectToPeer(className, kConnectTimeout, peerUid).Valid();
 }
 
 std::optional<std::intptr_t> SendPeerMessage(const QString& className, std::uint32_t msg,
@@ -333,17 +368,17 @@ bool PostPeerMessage(const QString& className, std::uint32_t msg, std::uintptr_t
     const PeerFrame frame{PeerFrameKind::Post, g_nextSequence.fetch_add(1), msg,
                           static_cast<std::uint64_t>(wParam), static_cast<std::int64_t>(lParam)};
     if (OnApplicationThread()) {
-        QLocalSocket* socket = PostConnection(className, peerUid);
-        return socket != nullptr && WriteFrame(*socket, frame);
-    }
-    // Elsewhere the socket dies with this call, so the frame must reach the kernel first.
-    const std::unique_ptr<QLocalSocket> socket = ConnectToPeer(className, kConnectTimeout, peerUid);
-    if (!socket || !WriteFrame(*socket, frame)) return false;
-    if (socket->bytesToWrite() > 0 && !socket->waitForBytesWritten(Millis(kConnectTimeout))) {
+        const int fd = PostConnection(className, peerUid);
+        if (fd < 0) return false;
+        if (WriteFrame(fd, frame)) return true;
+        // A receiver whose buffer is full has stopped reading; a part of a frame would break
+        // the stream, so the connection goes and the next post starts afresh.
+        PostConnections().erase(className);
         return false;
     }
-    socket->disconnectFromServer();
-    return true;
+    // Elsewhere the connection ends with this call; the kernel keeps the frame for the receiver.
+    const UniqueFd fd = ConnectToPeer(className, kConnectTimeout, peerUid);
+    return fd.Valid() && WriteFrame(fd.Get(), frame);
 }
 
 bool ActivatePeer(const QString& className, std::chrono::milliseconds timeout,

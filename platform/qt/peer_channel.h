@@ -8,10 +8,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
 
-class QLocalServer;
-class QLocalSocket;
+#include "platform/unique_fd.h"
+
+class QSocketNotifier;
 
 namespace zor {
 
@@ -55,11 +59,22 @@ public:
     void SetPeerUidReader(PeerUidReader reader) { peerUid_ = std::move(reader); }
 
 private:
+    class Connection;
+
     void AcceptPending();
-    void Serve(QLocalSocket* connection);
+    void TakeInput(Connection& connection);
+    void Serve(std::uint64_t id);
+    void Drop(std::uint64_t id);
+    void StopListening();
 
     QString className_;
-    QLocalServer* server_ = nullptr;
+    std::string socketPath_;
+    UniqueFd listener_;
+    std::unique_ptr<QSocketNotifier> listenerNotifier_;
+    // The socket file as bound, so a file another process has put there since is left alone.
+    std::optional<std::pair<dev_t, ino_t>> boundFile_;
+    std::map<std::uint64_t, std::unique_ptr<Connection>> connections_;
+    std::uint64_t nextConnectionId_ = 1;
     MessageHandler messageHandler_;
     ActivateHandler activateHandler_;
     PeerUidReader peerUid_ = ReadSocketPeerUid;

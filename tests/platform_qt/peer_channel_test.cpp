@@ -7,8 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
 #include <chrono>
 #include <cstring>
@@ -19,8 +18,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/qt/peer_frame.h"
+#include "platform/local_socket.h"
 #include "platform/peer_messages.h"
+#include "platform/qt/peer_frame.h"
 #include "tests/support/temp_env.h"
 
 namespace zor {
@@ -272,6 +272,24 @@ TEST_F(PeerChannelTest, PeersOfAnotherUserAreRefusedOnBothSides) {
     }
 }
 
+std::string NativePath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+// A client that speaks the frames by hand.
+struct RawClient {
+    explicit RawClient(const QString& name)
+        : fd(ConnectLocalStream(NativePath(PeerSocketPath(name)), 1s)) {}
+    [[nodiscard]] bool Write(const std::vector<std::uint8_t>& bytes) const {
+        return WriteAllOrFail(fd.Get(), bytes);
+    }
+    // Reads what has come; true once the listener has hung up.
+    bool Read() { return ReadAvailable(fd.Get(), input) == LocalReadState::Closed; }
+
+    UniqueFd fd;
+    std::vector<std::uint8_t> input;
+};
+
 std::vector<std::uint8_t> Bytes(const PeerFrame& frame) {
     const PeerFrameBytes bytes = EncodePeerFrame(frame);
     return {bytes.begin(), bytes.end()};
@@ -299,28 +317,22 @@ TEST_F(PeerChannelTest, MalformedFramesCloseTheConnectionAndServingGoesOn) {
     cases[4].bytes.insert(cases[4].bytes.end(), kPeerFrameSize, 0);
 
     for (const Case& c : cases) {
-        QLocalSocket raw;
-        raw.connectToServer(PeerSocketPath(Name()));
-        ASSERT_TRUE(raw.waitForConnected(1000)) << c.what;
-        raw.write(reinterpret_cast<const char*>(c.bytes.data()),
-                  static_cast<qint64>(c.bytes.size()));
-        raw.flush();
-        EXPECT_TRUE(SpinUntil([&] { return raw.state() == QLocalSocket::UnconnectedState; }))
-            << c.what;
+        RawClient raw(Name());
+        ASSERT_TRUE(raw.fd.Valid()) << c.what;
+        ASSERT_TRUE(raw.Write(c.bytes)) << c.what;
+        EXPECT_TRUE(SpinUntil([&] { return raw.Read(); })) << c.what;
     }
     // Only the good frame in front of the garbage reached the handler.
     EXPECT_EQ(peer.calls, (std::vector<Call>{{MSG_SETTINGS_APPLIED, 1, 2}}));
 
     // A well-formed frame written by hand gets its answer back in the same layout.
-    QLocalSocket raw;
-    raw.connectToServer(PeerSocketPath(Name()));
-    ASSERT_TRUE(raw.waitForConnected(1000));
-    const std::vector<std::uint8_t> request = Bytes(send);
-    raw.write(reinterpret_cast<const char*>(request.data()), static_cast<qint64>(request.size()));
-    raw.flush();
-    ASSERT_TRUE(SpinUntil([&] { return raw.bytesAvailable() >= 32; }));
+    RawClient raw(Name());
+    ASSERT_TRUE(raw.fd.Valid());
+    ASSERT_TRUE(raw.Write(Bytes(send)));
+    ASSERT_TRUE(SpinUntil([&] { return !raw.Read() && raw.input.size() >= 32; }));
+    ASSERT_EQ(raw.input.size(), 32U);
     PeerFrameBytes reply{};
-    ASSERT_EQ(raw.read(reinterpret_cast<char*>(reply.data()), 32), 32);
+    std::copy(raw.input.begin(), raw.input.end(), reply.begin());
     EXPECT_EQ(DecodePeerFrame(reply),
               (PeerFrame{PeerFrameKind::Answer, 77, MSG_SETTINGS_APPLIED, 0, ~std::int64_t{2}}));
 
@@ -332,32 +344,47 @@ TEST_F(PeerChannelTest, MalformedFramesCloseTheConnectionAndServingGoesOn) {
 class FakeListener {
 public:
     using Reply = std::function<std::vector<std::uint8_t>(const PeerFrame& request)>;
-    FakeListener(const QString& name, Reply reply) : reply_(std::move(reply)) {
-        server_.setSocketOptions(QLocalServer::UserAccessOption);
-        listening_ = server_.listen(PeerSocketPath(name));
-        QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] {
-            QLocalSocket* socket = server_.nextPendingConnection();
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-                PeerFrameBytes bytes{};
-                if (socket->read(reinterpret_cast<char*>(bytes.data()), 32) != 32) return;
-                const std::optional<PeerFrame> request = DecodePeerFrame(bytes);
-                if (!request) return;
-                const std::vector<std::uint8_t> out = reply_(*request);
-                if (out.empty()) {
-                    socket->disconnectFromServer();
-                    return;
-                }
-                socket->write(reinterpret_cast<const char*>(out.data()),
-                              static_cast<qint64>(out.size()));
-            });
+    FakeListener(const QString& name, Reply reply)
+        : reply_(std::move(reply)),
+          listener_(ListenLocalStream(NativePath(PeerSocketPath(name)))),
+          accepting_(listener_.Get(), QSocketNotifier::Read) {
+        QObject::connect(&accepting_, &QSocketNotifier::activated, &accepting_, [this] {
+            UniqueFd fd = AcceptLocalStream(listener_.Get());
+            if (!fd.Valid()) return;
+            const int socket = fd.Get();
+            auto notifier = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+            QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
+                             [this, socket] { Answer(socket); });
+            connections_.push_back({std::move(fd), std::move(notifier)});
         });
     }
-    [[nodiscard]] bool Listening() const { return listening_; }
+    [[nodiscard]] bool Listening() const { return listener_.Valid(); }
 
 private:
+    void Answer(int socket) {
+        std::vector<std::uint8_t> input;
+        (void)ReadAvailable(socket, input);
+        if (input.size() < kPeerFrameSize) return;
+        PeerFrameBytes bytes{};
+        std::copy_n(input.begin(), kPeerFrameSize, bytes.begin());
+        const std::optional<PeerFrame> request = DecodePeerFrame(bytes);
+        if (!request) return;
+        const std::vector<std::uint8_t> out = reply_(*request);
+        if (out.empty()) {
+            ::shutdown(socket, SHUT_RDWR);
+            return;
+        }
+        EXPECT_TRUE(WriteAllOrFail(socket, out));
+    }
+
+    struct Accepted {
+        UniqueFd fd;
+        std::unique_ptr<QSocketNotifier> notifier;
+    };
     Reply reply_;
-    QLocalServer server_;
-    bool listening_ = false;
+    UniqueFd listener_;
+    QSocketNotifier accepting_;
+    std::vector<Accepted> connections_;
 };
 
 TEST_F(PeerChannelTest, SendRejectsABrokenAnswerWithoutWaitingForTheTimeout) {
