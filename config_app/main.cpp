@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
         services.openMacroManager = QtMacroManagerOpener(mainThread, presenter, programFolder);
         services.skinPreload = std::move(skinPreload);
         services.macroSets = std::move(start->macroSets);
+        services.storedDigests = start->storedDigests;
         services.buildHiddenPagesLater = true;
         services.afterFirstFrame = [&desktop] { desktop.Start(); };
         const char* forcedHook = std::getenv("ZOR_HOOK_BACKEND");

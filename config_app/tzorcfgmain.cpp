@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -198,18 +199,11 @@ void TZORCFGMAIN::FormCreate() {
     testListCentred_ = false;
     SelectTab(0);
 
-    PopBoxLanguage->blockSignals(true);
-    PopBoxLanguage->clear();
-    for (int i = 0; i < uiLanguage1->LanguageCount(); ++i) {
-        PopBoxLanguage->addItem(
-            TuiLanguage::GetLanguageLongNameByShortID(uiLanguage1->GetLanguageShortIDByIndex(i)));
-    }
     ApplyLanguageResources();
-    PopBoxLanguage->setCurrentIndex(s_.dm.FAllProfileSettingInfo.CurrentLanguage);
-    PopBoxLanguage->blockSignals(false);
+    if (infoPageBuilt_) FillLanguageBox();
 
     ShowStoredProfile();
-    TakeStoreBaselines();
+    TakeStoreBaselines(std::exchange(s_.storedDigests, std::nullopt));
     FNoLogoOptionHideLogo = s_.config.ReadInteger("OtherConfig", "NOLOGO", 0);
     ShowFrontView(true);
 }
@@ -329,10 +323,24 @@ void TZORCFGMAIN::NoteStoredMacroSet() {
     macroSetEdited_ = false;
 }
 
-void TZORCFGMAIN::TakeStoreBaselines() {
+// The languages' own names need fonts for every script (CJK among them); loading those waits
+// until the INFO page, where the box is, is built.
+void TZORCFGMAIN::FillLanguageBox() {
+    const QSignalBlocker quiet(PopBoxLanguage);
+    PopBoxLanguage->clear();
+    for (int i = 0; i < uiLanguage1->LanguageCount(); ++i) {
+        PopBoxLanguage->addItem(
+            TuiLanguage::GetLanguageLongNameByShortID(uiLanguage1->GetLanguageShortIDByIndex(i)));
+    }
+    PopBoxLanguage->setCurrentIndex(s_.dm.FAllProfileSettingInfo.CurrentLanguage);
+}
+
+void TZORCFGMAIN::TakeStoreBaselines(std::optional<StoredDigests> stored) {
     memoryBaseline_ = MemoryProfileDigests(s_.dm);
-    storedBaseline_ =
-        StoredValueDigests(s_.dm, FMacroSetClass ? FMacroSetClass->DatabaseFile() : std::string());
+    storedBaseline_ = stored ? *stored
+                             : StoredValueDigests(s_.dm, FMacroSetClass
+                                                             ? FMacroSetClass->DatabaseFile()
+                                                             : std::string());
     macroSetEdited_ = false;
 }
 
@@ -577,6 +585,9 @@ void TZORCFGMAIN::paintEvent(QPaintEvent*) {
             this,
             [this] {
                 if (s_.afterFirstFrame) RunGuarded("start", s_.afterFirstFrame);
+                if (const std::optional<int> time = std::exchange(startDoubleClick_, {})) {
+                    RunGuarded("desktop", [&] { s_.mouseSettings.SetDoubleClickTime(*time); });
+                }
                 RunGuarded("pages", [this] { BuildHiddenPages(); });
                 RunGuarded("commands", [this] { MakeCommandChannel(); });
                 if (!pendingIcon_.isNull())

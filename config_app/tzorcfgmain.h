@@ -110,6 +110,8 @@ struct ConfigServices {
     std::shared_ptr<PicturePreload> skinPreload{};
     // The macro database, opened while the program began (null: the window opens it).
     std::shared_ptr<OpenedMacroSets> macroSets{};
+    // What was stored when the profiles and `macroSets` were read (none: the window reads it).
+    std::optional<StoredDigests> storedDigests{};
     // The DPI, LIGHT and INFO pages are built after the first frame (or when their tab is
     // chosen first), so the program appears sooner. Off, they are built with the window.
     bool buildHiddenPagesLater = false;
@@ -247,7 +249,9 @@ private:
     // What the window edited since it last read or saved the store.
     [[nodiscard]] StoreEdits CurrentEdits() const;
     // The store and the memory as they are now count as read.
-    void TakeStoreBaselines();
+    // `stored`: the stored digests taken when the settings were read, else read now.
+    void FillLanguageBox();
+    void TakeStoreBaselines(std::optional<StoredDigests> stored = std::nullopt);
     // This window stored the slot, or (the macro manager's OK) the macro set, itself.
     void NoteStoredProfile(int slot);
     void NoteStoredMacroSet();
@@ -348,6 +352,8 @@ private:
     // While the window is being made, the LED preview waits for the event loop: the mouse's
     // round trip does not hold back the first frame.
     bool constructing_ = true;
+    bool infoPageBuilt_ = false;
+    std::optional<int> startDoubleClick_;
     bool previewQueued_ = false;
     FailureGuard failures_{[this](const QString& what) { ShowFailure(what); }};
 

@@ -270,7 +270,13 @@ void TZORCFGMAIN::SetMouseParamCommand() {
     TrackScrollSpeed->setValue(c.VWheelSpeed);
     TrackPointSpeed->setValue(c.PointerSpeed);
     TrackAccele->setValue(c.PointerAcceleration);
-    s_.mouseSettings.SetDoubleClickTime(c.DoubleClickSpeed);
+    // Opening the desktop's settings takes a while: the window's start hands the value over
+    // once it has been drawn.
+    if (constructing_) {
+        startDoubleClick_ = c.DoubleClickSpeed;
+    } else {
+        s_.mouseSettings.SetDoubleClickTime(c.DoubleClickSpeed);
+    }
     TrackMouseDBClick->setValue(DoubleClickSliderValue(c.DoubleClickSpeed));
     // The mirror follows the page, so APPLY hands the desktop what the page shows.
     systemMouseSettings_ = SystemMouseSettingsOf(s_.dm.FCurrentProfileInfo);

@@ -188,13 +188,15 @@ void TZORCFGMAIN::BuildInfoPage(QWidget* page) {
     supportText();
     OnDictionaryChanged(support, supportText);
 
-    // The language box, made with the frame so the start can fill it, lives on this page.
+    // The language box, made with the frame, lives on this page and is filled with it.
     QLabel* languageCaption = AddCaption(page, ZOR_TEXT("LANGUAGE"), QRect(40, 296, 300, 20));
     PopBoxLanguage->setParent(page);
     PopBoxLanguage->setGeometry(40, 320, 200, 28);
     // Screen readers name a combo box by its current text and read the caption as its label.
     languageCaption->setBuddy(PopBoxLanguage);
     PopBoxLanguage->setVisible(true);
+    infoPageBuilt_ = true;
+    if (!constructing_) FillLanguageBox();
 
     if (s_.keysOnlyWhileFocused) {
         QLabel* notice = line(QString(), 372, 10, false);

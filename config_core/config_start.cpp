@@ -26,6 +26,8 @@ std::future<std::unique_ptr<ConfigStart>> BeginConfigStart(ProgramData& data) {
         start->dm =
             std::make_unique<TDM>(TDMServices{data.store, start->folders, data.clock, data.config});
         start->macroSets = std::make_shared<OpenedMacroSets>(OpenMacroSetsForWindow(*start->dm));
+        start->storedDigests =
+            StoredValueDigests(*start->dm, start->macroSets->sets->DatabaseFile());
         return std::move(start);
     });
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "config_core/store_edits.h"
 #include "macro/tui_macro_set_class.h"
 #include "platform/program_data.h"
 #include "profile/tdm.h"
@@ -27,6 +28,9 @@ struct ConfigStart {
     std::unique_ptr<TDM> dm;
     // Taken by the window; null once taken.
     std::shared_ptr<OpenedMacroSets> macroSets;
+    // The stored profiles and macro database as they were read, so the window need not read
+    // them again before it appears.
+    StoredDigests storedDigests;
 };
 
 // Starts reading with `data`, which must outlive the result; get() gives what was read or

@@ -1,5 +1,6 @@
 #include "config_core/store_edits.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -57,9 +58,12 @@ std::uint64_t MemoryProfileDigest(const TDM& dm, int slot) {
             std::span(reinterpret_cast<const std::uint8_t*>(&info), sizeof(TMouseProfileInfo)));
     };
     if (slot == dm.FProfileIndex) return digest(dm.FCurrentProfileInfo);
-    auto record = std::make_unique<TMouseProfileInfo>();
-    (void)dm.ReadProfileInfo(*record, slot);
-    return digest(*record);
+    // The digest of the record ReadProfileInfo would give (a short stream's tail zeroed),
+    // without making and filling a copy of it.
+    const std::span<const std::uint8_t> stream =
+        dm.FProfileGroup[static_cast<std::size_t>(slot)]->Bytes();
+    const std::size_t taken = std::min(stream.size(), sizeof(TMouseProfileInfo));
+    return Fnv1aThenZeros(stream.first(taken), sizeof(TMouseProfileInfo) - taken);
 }
 
 MemoryDigests MemoryProfileDigests(const TDM& dm) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -15,6 +16,15 @@ inline constexpr std::uint64_t kFnv1aStart = 0xcbf29ce484222325ULL;
         hash ^= b;
         hash *= kPrime;
     }
+    return hash;
+}
+
+// The digest of `bytes` followed by `zeros` zero bytes, without a zeroed buffer.
+[[nodiscard]] constexpr std::uint64_t Fnv1aThenZeros(std::span<const std::uint8_t> bytes,
+                                                     std::size_t zeros) {
+    constexpr std::uint64_t kPrime = 0x100000001b3ULL;
+    std::uint64_t hash = Fnv1a(bytes);
+    for (std::size_t i = 0; i < zeros; ++i) hash *= kPrime;  // xor with 0 changes nothing
     return hash;
 }
 

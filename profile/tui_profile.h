@@ -47,6 +47,8 @@ public:
     std::size_t Write(std::span<const std::uint8_t> buffer);
     // Reads from the start; a shorter stream leaves the tail of the buffer as it was.
     std::size_t Read(std::span<std::uint8_t> buffer) const;
+    // The stream as it is, valid until the next change.
+    [[nodiscard]] std::span<const std::uint8_t> Bytes() const { return FMemoryStream; }
 
     template <typename T>
     std::size_t WriteRecord(const T& record) {
