@@ -7,10 +7,10 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QWindow>
 #include <algorithm>
@@ -337,10 +337,10 @@ void TZORCFGMAIN::FillLanguageBox() {
 
 void TZORCFGMAIN::TakeStoreBaselines(std::optional<StoredDigests> stored) {
     memoryBaseline_ = MemoryProfileDigests(s_.dm);
-    storedBaseline_ = stored ? *stored
-                             : StoredValueDigests(s_.dm, FMacroSetClass
-                                                             ? FMacroSetClass->DatabaseFile()
-                                                             : std::string());
+    storedBaseline_ =
+        stored ? *stored
+               : StoredValueDigests(
+                     s_.dm, FMacroSetClass ? FMacroSetClass->DatabaseFile() : std::string());
     macroSetEdited_ = false;
 }
 
