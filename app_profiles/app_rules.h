@@ -1,0 +1,77 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zor {
+
+// What of an application's window a rule looks at.
+enum class MatchBy { Exe, Class, Title };
+
+[[nodiscard]] std::string_view MatchByWord(MatchBy by);
+[[nodiscard]] std::optional<MatchBy> ParseMatchBy(std::string_view word);
+
+// Binds an application to a profile index (0 = PROFILE1 .. 4 = PROFILE5).
+struct AppRule {
+    MatchBy by = MatchBy::Exe;
+    std::string application;
+    int profile = 0;
+    friend bool operator==(const AppRule&, const AppRule&) = default;
+};
+
+struct AppRules {
+    // Off by default: nothing follows the focus until the user asks for it.
+    bool following = false;
+    std::vector<AppRule> rules;
+    friend bool operator==(const AppRules&, const AppRules&) = default;
+};
+
+// A line of the rules file that was skipped, and why.
+struct RulesProblem {
+    int line = 0;
+    std::string reason;
+    friend bool operator==(const RulesProblem&, const RulesProblem&) = default;
+};
+
+struct ParsedAppRules {
+    AppRules rules;
+    std::vector<RulesProblem> problems;
+};
+
+// The rules file: one entry per line, '#' starts a comment line.
+//   following on|off
+//   <exe|class|title> <PROFILE1..PROFILE5> <application, the rest of the line>
+// A broken line, an unknown profile or a second rule for the same application is skipped and
+// told in `problems`; the rest is taken.
+[[nodiscard]] ParsedAppRules ParseAppRules(std::string_view text);
+[[nodiscard]] std::string FormatAppRules(const AppRules& rules);
+
+// The window in front, as far as the desktop tells it.
+struct ActiveWindow {
+    std::string exe;          // the file name of its process's executable
+    std::string windowClass;  // WM_CLASS: the class
+    std::string instance;     // WM_CLASS: the instance name
+    std::string title;
+};
+
+// The profile of the first rule that matches `window`, in file order. Names are compared without
+// regard to case (ASCII letters); a title rule matches a part of the title.
+[[nodiscard]] std::optional<int> MatchAppRule(const AppRules& rules, const ActiveWindow& window);
+
+// Two rules name the same application when they look at the same thing with the same name,
+// letter case aside.
+[[nodiscard]] bool SameApplication(const AppRule& a, const AppRule& b);
+
+// $XDG_CONFIG_HOME/zor/applications.conf.
+[[nodiscard]] std::filesystem::path AppRulesPath();
+
+// Reads the file; a missing file gives no rules and no problem. Throws std::system_error when
+// it exists but cannot be read.
+[[nodiscard]] ParsedAppRules LoadAppRules(const std::filesystem::path& path);
+// Writes it atomically, readable by this user only (its folder made 0700 when missing).
+void SaveAppRules(const std::filesystem::path& path, const AppRules& rules);
+
+}  // namespace zor
