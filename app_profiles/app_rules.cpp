@@ -20,6 +20,7 @@ constexpr std::string_view kProfileWord = "PROFILE";
 constexpr int kProfiles = 5;
 constexpr unsigned kOwnerOnly = 0600;
 constexpr std::string_view kBlanks = " \t\r";
+constexpr std::string_view kSkippedMark = "# not understood, kept: ";
 
 constexpr std::array<std::pair<MatchBy, std::string_view>, 3> kMatchWords{{
     {MatchBy::Exe, "exe"},
@@ -56,7 +57,9 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view text) {
     return {text.substr(0, end), Trim(text.substr(end))};
 }
 
-std::optional<int> ParseProfile(std::string_view word) {
+}  // namespace
+
+std::optional<int> ParseProfileWord(std::string_view word) {
     if (word.size() != kProfileWord.size() + 1 ||
         !EqualNoCase(word.substr(0, kProfileWord.size()), kProfileWord)) {
         return std::nullopt;
@@ -68,7 +71,9 @@ std::optional<int> ParseProfile(std::string_view word) {
     return number - 1;
 }
 
-}  // namespace
+std::string ProfileWord(int profile) {
+    return std::string(kProfileWord) + std::to_string(profile + 1);
+}
 
 std::string_view MatchByWord(MatchBy by) {
     for (const auto& [value, word] : kMatchWords) {
@@ -100,6 +105,7 @@ ParsedAppRules ParseAppRules(std::string_view text) {
         if (line.empty() || line.front() == '#') continue;
         const auto problem = [&](std::string reason) {
             parsed.problems.push_back({number, std::move(reason)});
+            parsed.skippedLines.emplace_back(line);
         };
         const auto [word, rest] = SplitWord(line);
         if (EqualNoCase(word, kFollowingWord)) {
@@ -118,7 +124,7 @@ ParsedAppRules ParseAppRules(std::string_view text) {
             continue;
         }
         const auto [profileWord, application] = SplitWord(rest);
-        const std::optional<int> profile = ParseProfile(profileWord);
+        const std::optional<int> profile = ParseProfileWord(profileWord);
         if (!profile) {
             problem("unknown profile \"" + std::string(profileWord) + "\" (PROFILE1 to PROFILE5)");
             continue;
@@ -143,7 +149,7 @@ ParsedAppRules ParseAppRules(std::string_view text) {
     return parsed;
 }
 
-std::string FormatAppRules(const AppRules& rules) {
+std::string FormatAppRules(const AppRules& rules, const std::vector<std::string>& skippedLines) {
     std::string text =
         "# zor: a profile for each application. One rule per line:\n"
         "#   <exe|class|title> <PROFILE1..PROFILE5> <application>\n"
@@ -152,9 +158,10 @@ std::string FormatAppRules(const AppRules& rules) {
     text += std::string(kFollowingWord) + ' ' + std::string(rules.following ? kOnWord : kOffWord) +
             '\n';
     for (const AppRule& rule : rules.rules) {
-        text += std::string(MatchByWord(rule.by)) + ' ' + std::string(kProfileWord) +
-                std::to_string(rule.profile + 1) + ' ' + rule.application + '\n';
+        text += std::string(MatchByWord(rule.by)) + ' ' + ProfileWord(rule.profile) + ' ' +
+                rule.application + '\n';
     }
+    for (const std::string& line : skippedLines) text += std::string(kSkippedMark) + line + '\n';
     return text;
 }
 
@@ -190,9 +197,10 @@ ParsedAppRules LoadAppRules(const std::filesystem::path& path) {
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-void SaveAppRules(const std::filesystem::path& path, const AppRules& rules) {
+void SaveAppRules(const std::filesystem::path& path, const AppRules& rules,
+                  const std::vector<std::string>& skippedLines) {
     MakePrivateFoldersOrThrow(path.parent_path());
-    const std::string text = FormatAppRules(rules);
+    const std::string text = FormatAppRules(rules, skippedLines);
     WriteFileAtomically(path,
                         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                         kOwnerOnly);

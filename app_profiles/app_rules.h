@@ -14,6 +14,10 @@ enum class MatchBy { Exe, Class, Title };
 [[nodiscard]] std::string_view MatchByWord(MatchBy by);
 [[nodiscard]] std::optional<MatchBy> ParseMatchBy(std::string_view word);
 
+// "PROFILE1".."PROFILE5" (any case) and profile indexes 0..4.
+[[nodiscard]] std::optional<int> ParseProfileWord(std::string_view word);
+[[nodiscard]] std::string ProfileWord(int profile);
+
 // Binds an application to a profile index (0 = PROFILE1 .. 4 = PROFILE5).
 struct AppRule {
     MatchBy by = MatchBy::Exe;
@@ -39,6 +43,8 @@ struct RulesProblem {
 struct ParsedAppRules {
     AppRules rules;
     std::vector<RulesProblem> problems;
+    // The skipped lines as they stand, so a rewrite keeps what the user typed.
+    std::vector<std::string> skippedLines;
 };
 
 // The rules file: one entry per line, '#' starts a comment line.
@@ -47,7 +53,9 @@ struct ParsedAppRules {
 // A broken line, an unknown profile or a second rule for the same application is skipped and
 // told in `problems`; the rest is taken.
 [[nodiscard]] ParsedAppRules ParseAppRules(std::string_view text);
-[[nodiscard]] std::string FormatAppRules(const AppRules& rules);
+// `skippedLines` are kept as comments at the end.
+[[nodiscard]] std::string FormatAppRules(const AppRules& rules,
+                                         const std::vector<std::string>& skippedLines = {});
 
 // The window in front, as far as the desktop tells it.
 struct ActiveWindow {
@@ -72,6 +80,7 @@ struct ActiveWindow {
 // it exists but cannot be read.
 [[nodiscard]] ParsedAppRules LoadAppRules(const std::filesystem::path& path);
 // Writes it atomically, readable by this user only (its folder made 0700 when missing).
-void SaveAppRules(const std::filesystem::path& path, const AppRules& rules);
+void SaveAppRules(const std::filesystem::path& path, const AppRules& rules,
+                  const std::vector<std::string>& skippedLines = {});
 
 }  // namespace zor

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/app_commands.h"
 #include "cli/button_commands.h"
 #include "cli/completion_words.h"
 #include "cli/device_commands.h"
@@ -75,6 +76,15 @@ constexpr const char* kUsage =
     "                    release, 10 ms apart with automatic delay on); buttons naming the macro\n"
     "                    take it over, a deleted one leaves them DISABLE; record replaces the\n"
     "                    steps by the keys pressed on the X11 desktop until Escape\n"
+    "  app list [--json] | add APPLICATION PROFILE1..PROFILE5 [--by exe|class|title]\n"
+    "      | remove APPLICATION [--by exe|class|title] | following on|off\n"
+    "                    a profile for each application: while following is on, the monitor\n"
+    "                    makes an application's profile active when its window is in front\n"
+    "                    and the profile chosen by hand again when it leaves; an application\n"
+    "                    is matched by its program's file name (exe, the default), its window\n"
+    "                    class or a part of its window title, in any case. The first rule\n"
+    "                    added switches following on. Exit 10 for an unknown profile, 20 when\n"
+    "                    remove finds no rule\n"
     "  record-keys       print each key pressed on the X11 desktop (virtual key, extended\n"
     "                    bit, name) until Escape\n"
     "  help              print this text (also -h, --help)\n"
@@ -157,6 +167,7 @@ int main(int argc, char** argv) {
         if (command == "button") return zor::RunButton(args);
         if (command == "macro") return zor::RunMacro(args);
         if (command == "complete") return zor::RunComplete(args);
+        if (command == "app") return zor::RunApp(args);
     } catch (const zor::SettingsLockError& e) {
         std::cerr << "zorctl: " << e.what() << '\n';
         return zor::kExitSettingsBusy;

@@ -11,5 +11,7 @@ inline constexpr std::uint32_t MSG_LANGUAGE_CHANGED = 0x1B7D;
 inline constexpr std::uint32_t MSG_SELECT_PROFILE = 0x1B80;
 inline constexpr std::uint32_t MSG_DPI_LEVEL_CHANGED = 0x1B82;
 inline constexpr std::uint32_t MSG_DEVICE_KEY_EVENT = 0x1D64;
+// The rules of a profile per application were changed: read them again.
+inline constexpr std::uint32_t MSG_APP_RULES_CHANGED = 0x1B90;
 
 }  // namespace zor
