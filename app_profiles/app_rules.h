@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/active_window.h"
+
 namespace zor {
 
 // What of an application's window a rule looks at.
@@ -56,14 +58,6 @@ struct ParsedAppRules {
 // `skippedLines` are kept as comments at the end.
 [[nodiscard]] std::string FormatAppRules(const AppRules& rules,
                                          const std::vector<std::string>& skippedLines = {});
-
-// The window in front, as far as the desktop tells it.
-struct ActiveWindow {
-    std::string exe;          // the file name of its process's executable
-    std::string windowClass;  // WM_CLASS: the class
-    std::string instance;     // WM_CLASS: the instance name
-    std::string title;
-};
 
 // The profile of the first rule that matches `window`, in file order. Names are compared without
 // regard to case (ASCII letters); a title rule matches a part of the title.

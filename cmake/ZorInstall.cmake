@@ -17,10 +17,12 @@ set(ZOR_MANUAL_PAGES ${ZOR_MANUAL_DIR}/zorcfg.1 ${ZOR_MANUAL_DIR}/zormon.1 ${ZOR
 function(zor_install_rules)
   set(dir ${ZOR_INSTALL_PROGRAM_DIR})
   set(programs zorcfg zormon zorctl zorsim)
+  # The libraries the programs open from their own folder.
+  set(libraries hookcore zor_desktop_settings zor_audio_module)
   # Our shared libraries, if linked rather than opened by path, are found beside the programs.
-  set_target_properties(${programs} hookcore PROPERTIES INSTALL_RPATH "$ORIGIN")
+  set_target_properties(${programs} ${libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
   install(TARGETS ${programs} RUNTIME DESTINATION ${dir})
-  install(TARGETS hookcore LIBRARY DESTINATION ${dir})
+  install(TARGETS ${libraries} LIBRARY DESTINATION ${dir})
   install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/images ${CMAKE_BINARY_DIR}/bin/style DESTINATION ${dir})
   install(FILES ${CMAKE_BINARY_DIR}/bin/ui.local ${CMAKE_BINARY_DIR}/bin/config.ini
           DESTINATION ${dir})

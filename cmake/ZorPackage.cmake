@@ -17,8 +17,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Read from no program: Qt loads its platform plugin at run time, and libqt6gui6 only recommends
-# it, so without it zorcfg and zormon cannot start. dpkg-shlibdeps' list is added to this one.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# it, so without it zorcfg and zormon cannot start; libudev is opened at run time too, and
+# without it no mouse plugged in later is seen. dpkg-shlibdeps' list (which reads our modules as
+# well) is added to this one.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libudev1")
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 
 set(ZOR_PACKAGE_DIR ${CMAKE_BINARY_DIR}/packaging)

@@ -79,8 +79,9 @@ int main(int argc, char** argv) {
         // The desktop's settings open on a worker once the window has been drawn (or at their
         // first use, which waits for them), so they do not compete with the first frame.
         BackgroundSystemMouseSettings desktop(
-            [&mainThread]() -> std::unique_ptr<ISystemMouseSettings> {
-                return CreateSystemMouseSettings(mainThread);
+            [&mainThread,
+             folder = basics->programFolder]() -> std::unique_ptr<ISystemMouseSettings> {
+                return CreateSystemMouseSettings(mainThread, folder);
             },
             BackgroundSystemMouseSettings::Begin::OnStart);
         const std::unique_ptr<ConfigStart> start = reading.get();

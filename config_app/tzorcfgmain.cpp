@@ -134,9 +134,9 @@ TZORCFGMAIN::TZORCFGMAIN(const ConfigServices& services)
     });
     if (!channel_->Listen()) qCWarning(lcConfig) << "cannot listen as" << channel_->ClassName();
 
-    uiHIDEvent1 = std::make_unique<TuiHIDEvent>(
-        s_.makeArrivalSource ? s_.makeArrivalSource() : nullptr, s_.hidEventOptions);
-    uiHIDEvent1->SetOnDeviceArrival([this](TuiHIDEvent&) { BtnApply->setEnabled(true); });
+    // The device watch (udev, opened at its first use) waits for the first frame with the rest
+    // the first frame does not show.
+    if (!s_.buildHiddenPagesLater) MakeArrivalWatch();
 
     FormCreate();
     constructing_ = false;
@@ -446,6 +446,13 @@ void TZORCFGMAIN::BuildHiddenPages() {
 
 // Held for later callers; none of its events is assigned. Its device watch waits for the first
 // frame like everything else the first frame does not show.
+void TZORCFGMAIN::MakeArrivalWatch() {
+    if (uiHIDEvent1) return;
+    uiHIDEvent1 = std::make_unique<TuiHIDEvent>(
+        s_.makeArrivalSource ? s_.makeArrivalSource() : nullptr, s_.hidEventOptions);
+    uiHIDEvent1->SetOnDeviceArrival([this](TuiHIDEvent&) { BtnApply->setEnabled(true); });
+}
+
 void TZORCFGMAIN::MakeCommandChannel() {
     if (uiSTDCommand1) return;
     uiSTDCommand1 = std::make_unique<TuiSTDCommand>(
@@ -589,6 +596,7 @@ void TZORCFGMAIN::paintEvent(QPaintEvent*) {
                     RunGuarded("desktop", [&] { s_.mouseSettings.SetDoubleClickTime(*time); });
                 }
                 RunGuarded("pages", [this] { BuildHiddenPages(); });
+                RunGuarded("arrivals", [this] { MakeArrivalWatch(); });
                 RunGuarded("commands", [this] { MakeCommandChannel(); });
                 if (!pendingIcon_.isNull())
                     QApplication::setWindowIcon(std::exchange(pendingIcon_, {}));

@@ -232,6 +232,7 @@ private:
     void BuildInfoPage(QWidget* page);
     // Builds the pages not built yet and shows the profile, language and skin on them.
     void BuildHiddenPages();
+    void MakeArrivalWatch();
     void MakeCommandChannel();
     void SkinLightPage();
     // The LIGHT page's radios, each as wide as its translation needs.

@@ -1,22 +1,16 @@
 #include "hook/hook_library.h"
 
-#include <dlfcn.h>
-
 #include <cstddef>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
 
+#include "platform/dl_library.h"
 #include "platform/folders.h"
 
 namespace zor {
 namespace {
-
-struct DlClose {
-    void operator()(void* handle) const noexcept { dlclose(handle); }
-};
-using DlHandle = std::unique_ptr<void, DlClose>;
 
 struct HookExports {
     ZorEnableHookFn EnableKeyboardHook = nullptr;
@@ -39,23 +33,13 @@ SharedHookLibrary& Shared() {
     return shared;
 }
 
-[[nodiscard]] DlHandle Open(const std::string& file) {
-    return DlHandle(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL));
-}
-
 [[nodiscard]] DlHandle OpenFrom(const HookLibraryLocation& location) {
     if (!location.Folder.empty()) {
-        if (DlHandle handle = Open((location.Folder / ZOR_HOOK_LIBRARY_NAME).string()))
+        if (DlHandle handle = DlOpen((location.Folder / ZOR_HOOK_LIBRARY_NAME).string()))
             return handle;
     }
-    if (location.StandardSearch) return Open(ZOR_HOOK_LIBRARY_NAME);
+    if (location.StandardSearch) return DlOpen(ZOR_HOOK_LIBRARY_NAME);
     return nullptr;
-}
-
-template <typename Fn>
-[[nodiscard]] Fn Resolve(void* handle, const char* name) {
-    // POSIX guarantees that a symbol address converts to a function pointer.
-    return reinterpret_cast<Fn>(dlsym(handle, name));
 }
 
 }  // namespace
@@ -81,12 +65,12 @@ HookLibraryReference::HookLibraryReference(const HookLibraryLocation& location) 
         }
         HookExports exports;
         exports.EnableKeyboardHook =
-            Resolve<ZorEnableHookFn>(handle.get(), ZOR_EXPORT_ENABLE_KEYBOARD);
+            DlSymbol<ZorEnableHookFn>(handle.get(), ZOR_EXPORT_ENABLE_KEYBOARD);
         exports.DisableKeyboardHook =
-            Resolve<ZorDisableHookFn>(handle.get(), ZOR_EXPORT_DISABLE_KEYBOARD);
-        exports.EnableMouseHook = Resolve<ZorEnableHookFn>(handle.get(), ZOR_EXPORT_ENABLE_MOUSE);
+            DlSymbol<ZorDisableHookFn>(handle.get(), ZOR_EXPORT_DISABLE_KEYBOARD);
+        exports.EnableMouseHook = DlSymbol<ZorEnableHookFn>(handle.get(), ZOR_EXPORT_ENABLE_MOUSE);
         exports.DisableMouseHook =
-            Resolve<ZorDisableHookFn>(handle.get(), ZOR_EXPORT_DISABLE_MOUSE);
+            DlSymbol<ZorDisableHookFn>(handle.get(), ZOR_EXPORT_DISABLE_MOUSE);
         if (!exports.EnableKeyboardHook || !exports.DisableKeyboardHook ||
             !exports.EnableMouseHook || !exports.DisableMouseHook) {
             result_ = HookLoadResult::ExportMissing;

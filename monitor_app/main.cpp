@@ -10,8 +10,7 @@
 #include "device/qt/arrival_sources.h"
 #include "monitor_app/message_box_presenter.h"
 #include "monitor_app/tzormonmain.h"
-#include "platform/audio/alsa_mixer.h"
-#include "platform/audio/pulse_backend.h"
+#include "platform/audio/audio_module_backends.h"
 #include "platform/info_options.h"
 #include "platform/qt/main_thread_claim.h"
 #include "platform/qt/qt_main_thread_invoker.h"
@@ -62,8 +61,7 @@ int main(int argc, char** argv) {
         const std::unique_ptr<IHidBackend> backend = CreateHidBackend(config);
         QtMainThreadInvoker mainThread;
         QtPeerMessenger messenger;
-        PulseBackend soundServer;
-        AlsaMicrophoneBackend mixer;
+        AudioModuleBackends audio(programFolder);
         QtShell shell;
         MessageBoxPresenter presenter;
         MonitorServices services{dm,
@@ -72,8 +70,8 @@ int main(int argc, char** argv) {
                                  config,
                                  mainThread,
                                  messenger,
-                                 soundServer,
-                                 mixer,
+                                 audio.Server(),
+                                 audio.Mixer(),
                                  shell,
                                  presenter,
                                  presenter,

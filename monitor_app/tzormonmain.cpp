@@ -117,7 +117,8 @@ void TZORMONMAIN::FormCreate() {
     // The same small pictures title the program's message boxes and windows.
     QApplication::setWindowIcon(TrayIcon1->icon());
     ApplyLanguageAndCaptions();
-    microphone_.InitEndpointVolume();
+    // The microphone is looked for at the first mute request, not here: reaching the sound
+    // server loads its libraries into a monitor that may never mute.
 }
 
 void TZORMONMAIN::FormDestroy() {

@@ -23,43 +23,90 @@ constexpr std::chrono::milliseconds kNoWait{0};
 
 }  // namespace
 
+// Every libudev function used here, under the library's own names.
+#define ZOR_UDEV_FUNCTIONS(X)                          \
+    X(udev_new)                                        \
+    X(udev_unref)                                      \
+    X(udev_monitor_new_from_netlink)                   \
+    X(udev_monitor_filter_add_match_subsystem_devtype) \
+    X(udev_monitor_enable_receiving)                   \
+    X(udev_monitor_get_fd)                             \
+    X(udev_monitor_receive_device)                     \
+    X(udev_monitor_unref)                              \
+    X(udev_device_get_action)                          \
+    X(udev_device_get_devnode)                         \
+    X(udev_device_get_syspath)                         \
+    X(udev_device_unref)
+
+struct UdevArrivalSource::Functions {
+#define ZOR_UDEV_DECLARE(name) decltype(&::name) name = nullptr;
+    ZOR_UDEV_FUNCTIONS(ZOR_UDEV_DECLARE)
+#undef ZOR_UDEV_DECLARE
+
+    // Null unless every function is there.
+    [[nodiscard]] static std::unique_ptr<const Functions> Resolve(void* library) {
+        auto f = std::make_unique<Functions>();
+        bool complete = true;
+#define ZOR_UDEV_RESOLVE(name)                             \
+    f->name = DlSymbol<decltype(&::name)>(library, #name); \
+    complete = complete && f->name != nullptr;
+        ZOR_UDEV_FUNCTIONS(ZOR_UDEV_RESOLVE)
+#undef ZOR_UDEV_RESOLVE
+        if (!complete) return nullptr;
+        return f;
+    }
+};
+#undef ZOR_UDEV_FUNCTIONS
+
 void UdevArrivalSource::UdevDeleter::operator()(udev* handle) const {
-    udev_unref(handle);
+    functions->udev_unref(handle);
 }
 void UdevArrivalSource::MonitorDeleter::operator()(udev_monitor* handle) const {
-    udev_monitor_unref(handle);
+    functions->udev_monitor_unref(handle);
 }
 
-UdevArrivalSource::UdevArrivalSource() : udev_(udev_new()) {
+UdevArrivalSource::UdevArrivalSource(const std::string& library) : library_(DlOpen(library)) {
+    if (!library_) return;
+    functions_ = Functions::Resolve(library_.get());
+    if (!functions_) {
+        library_.reset();
+        return;
+    }
+    const Functions& f = *functions_;
+    udev_ = std::unique_ptr<udev, UdevDeleter>(f.udev_new(), UdevDeleter{&f});
     if (!udev_) return;
-    monitor_.reset(udev_monitor_new_from_netlink(udev_.get(), kUdevSource));
+    monitor_ = std::unique_ptr<udev_monitor, MonitorDeleter>(
+        f.udev_monitor_new_from_netlink(udev_.get(), kUdevSource), MonitorDeleter{&f});
     if (!monitor_) return;
-    if (udev_monitor_filter_add_match_subsystem_devtype(monitor_.get(), kHidrawSubsystem, nullptr) <
-            0 ||
-        udev_monitor_enable_receiving(monitor_.get()) < 0) {
+    if (f.udev_monitor_filter_add_match_subsystem_devtype(monitor_.get(), kHidrawSubsystem,
+                                                          nullptr) < 0 ||
+        f.udev_monitor_enable_receiving(monitor_.get()) < 0) {
         monitor_.reset();
     }
 }
 
+UdevArrivalSource::~UdevArrivalSource() = default;
+
 int UdevArrivalSource::Fd() const {
-    return monitor_ ? udev_monitor_get_fd(monitor_.get()) : -1;
+    return monitor_ ? functions_->udev_monitor_get_fd(monitor_.get()) : -1;
 }
 
 std::vector<ArrivalEvent> UdevArrivalSource::ReadEvents() {
     std::vector<ArrivalEvent> events;
     if (!monitor_) return events;
+    const Functions& f = *functions_;
     // The monitor's socket does not block: read everything that is queued.
-    while (udev_device* device = udev_monitor_receive_device(monitor_.get())) {
-        const char* action = udev_device_get_action(device);
-        const char* node = udev_device_get_devnode(device);
-        const char* syspath = udev_device_get_syspath(device);
+    while (udev_device* device = f.udev_monitor_receive_device(monitor_.get())) {
+        const char* action = f.udev_device_get_action(device);
+        const char* node = f.udev_device_get_devnode(device);
+        const char* syspath = f.udev_device_get_syspath(device);
         std::string path = node != nullptr ? node : (syspath != nullptr ? syspath : "");
         if (action != nullptr && action == kAddAction) {
             events.push_back({ArrivalKind::Arrival, std::move(path)});
         } else if (action != nullptr && action == kRemoveAction) {
             events.push_back({ArrivalKind::Removal, std::move(path)});
         }
-        udev_device_unref(device);
+        f.udev_device_unref(device);
     }
     return events;
 }

@@ -5,6 +5,7 @@
 
 #include "device/qt/tui_hid_event.h"
 #include "device/seqpacket.h"
+#include "platform/dl_library.h"
 #include "platform/ini_file.h"
 
 struct udev;
@@ -12,21 +13,35 @@ struct udev_monitor;
 
 namespace zor {
 
-// Arrivals and removals of hidraw nodes from a udev monitor. Without udev (no netlink socket)
-// Fd() is negative and nothing arrives.
+inline constexpr const char* kUdevLibrary = "libudev.so.1";
+
+// Arrivals and removals of hidraw nodes from a udev monitor. libudev is opened here rather than
+// linked, so a program that never watches hidraw does not load it. Without the library, or
+// without udev (no netlink socket), Fd() is negative and nothing arrives.
 class UdevArrivalSource final : public IArrivalSource {
 public:
-    UdevArrivalSource();
+    // `library`: the file handed to the loader.
+    explicit UdevArrivalSource(const std::string& library = kUdevLibrary);
+    ~UdevArrivalSource() override;
+    UdevArrivalSource(const UdevArrivalSource&) = delete;
+    UdevArrivalSource& operator=(const UdevArrivalSource&) = delete;
+
     [[nodiscard]] int Fd() const override;
     [[nodiscard]] std::vector<ArrivalEvent> ReadEvents() override;
 
 private:
+    struct Functions;  // what is used of libudev, resolved from the opened library
     struct UdevDeleter {
+        const Functions* functions;
         void operator()(udev* handle) const;
     };
     struct MonitorDeleter {
+        const Functions* functions;
         void operator()(udev_monitor* handle) const;
     };
+    // Declared in this order so that the objects are released before the library is closed.
+    DlHandle library_;
+    std::unique_ptr<const Functions> functions_;
     std::unique_ptr<udev, UdevDeleter> udev_;
     std::unique_ptr<udev_monitor, MonitorDeleter> monitor_;
 };

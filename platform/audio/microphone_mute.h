@@ -24,7 +24,8 @@ public:
     MicrophoneMuteController(IEndpointBackend& server, IMicrophoneBackend& mixer,
                              IAudioMessagePresenter& presenter);
 
-    // Initialisation at monitor start; failures are quiet and retried by later requests.
+    // Finds the microphone ahead of a request; failures are quiet and retried by later
+    // requests, which also find it themselves when nobody called this.
     void InitEndpointVolume();
     void MicrophoneMute();
 

@@ -1,8 +1,10 @@
 #include "platform/mouse_settings/system_mouse_settings.h"
 
+#include <iostream>
+#include <mutex>
+
 #include "platform/mouse_settings/app_mouse_settings.h"
-#include "platform/mouse_settings/gio_mouse_settings.h"
-#include "platform/mouse_settings/x11_mouse_settings.h"
+#include "platform/mouse_settings/desktop_settings_module.h"
 
 namespace zor {
 
@@ -43,10 +45,24 @@ void SystemMouseSettings::SetDoubleClickTime(int milliseconds) {
     ForEach([&](ISystemMouseSettings& b) { b.SetDoubleClickTime(milliseconds); });
 }
 
-std::unique_ptr<SystemMouseSettings> CreateSystemMouseSettings(IMainThreadInvoker& mainThread) {
-    auto settings = std::make_unique<SystemMouseSettings>();
-    if (auto gnome = GioMouseSettings::Create()) settings->Add("gnome", std::move(gnome));
-    if (auto x11 = X11MouseSettings::Create({})) settings->Add("x11", std::move(x11));
+std::unique_ptr<SystemMouseSettings> CreateSystemMouseSettings(
+    IMainThreadInvoker& mainThread, const std::filesystem::path& moduleFolder) {
+    auto module = LoadModule<DesktopSettingsEntry>(moduleFolder, kDesktopSettingsModule,
+                                                   kDesktopSettingsEntry);
+    std::vector<NamedMouseSettings> desktop;  // after `module`: gone before it closes
+    if (module.entry != nullptr) {
+        module.entry(desktop);
+    } else {
+        static std::once_flag reported;
+        std::call_once(reported, [&module] {
+            std::cerr << "zor: the desktop's pointer settings are left alone: " << module.error
+                      << '\n';
+        });
+    }
+    auto settings = std::make_unique<SystemMouseSettings>(std::move(module.handle));
+    for (NamedMouseSettings& backend : desktop) {
+        settings->Add(std::move(backend.name), std::move(backend.settings));
+    }
     settings->Add("app", std::make_unique<AppMouseSettings>(mainThread));
     return settings;
 }

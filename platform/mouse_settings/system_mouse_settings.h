@@ -1,10 +1,12 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/dl_library.h"
 #include "platform/main_thread_invoker.h"
 #include "platform/system_mouse_settings.h"
 
@@ -14,6 +16,10 @@ namespace zor {
 // ignores the rest, so a value reaches every place that can hold it.
 class SystemMouseSettings final : public ISystemMouseSettings {
 public:
+    SystemMouseSettings() = default;
+    // For backends made by `module`: it is closed only after they are gone.
+    explicit SystemMouseSettings(DlHandle module) : module_(std::move(module)) {}
+
     // Only while the object is being set up (not thread-safe against the setters).
     void Add(std::string name, std::unique_ptr<ISystemMouseSettings> backend);
     [[nodiscard]] std::vector<std::string> BackendNames() const;
@@ -27,12 +33,15 @@ private:
     template <typename Call>
     void ForEach(Call call);
 
+    DlHandle module_;  // before the backends, so destroyed after them
     std::vector<std::pair<std::string, std::unique_ptr<ISystemMouseSettings>>> backends_;
 };
 
 // The backends this session has, in this order: "gnome" where the GNOME mouse schema is
-// installed, "x11" where $DISPLAY opens, and always "app" (the program's own settings).
+// installed, "x11" where $DISPLAY opens (both from libzor_desktop_settings.so in
+// `moduleFolder`, the program folder), and always "app" (the program's own settings). Without
+// the module only "app" remains, and standard error says once why.
 [[nodiscard]] std::unique_ptr<SystemMouseSettings> CreateSystemMouseSettings(
-    IMainThreadInvoker& mainThread);
+    IMainThreadInvoker& mainThread, const std::filesystem::path& moduleFolder);
 
 }  // namespace zor

@@ -36,6 +36,16 @@ TEST(UdevArrivalSourceTest, WatchesAValidFd) {
     EXPECT_TRUE(source.ReadEvents().empty());  // nothing is plugged in while the test runs
 }
 
+// A library that cannot be opened, and one that opens but is not libudev.
+TEST(UdevArrivalSourceTest, WithoutAUsableLibraryThereIsNoFdAndNothingArrives) {
+    for (const char* library : {"libzor-no-such-udev.so.1", "libc.so.6"}) {
+        SCOPED_TRACE(library);
+        UdevArrivalSource source(library);
+        EXPECT_LT(source.Fd(), 0);
+        EXPECT_TRUE(source.ReadEvents().empty());
+    }
+}
+
 TEST(SimArrivalSourceTest, WithoutZorsimThereIsNoFd) {
     const test::TempDir dir;
     SimArrivalSource source((dir.Path() / "absent.sock").string());

@@ -63,8 +63,12 @@ TEST_F(DebianPackage, FieldsNameThePackageAndWhatItNeeds) {
     const std::string depends = Field("Depends");
     EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
     EXPECT_NE(depends.find("libqt6"), std::string::npos) << depends;
-    // Loaded at run time, so no program names it: without it no window starts.
+    // Loaded at run time, so no program names them: without the first no window starts,
+    // without the second no arrival is seen.
     EXPECT_NE(depends.find("qt6-qpa-plugins"), std::string::npos) << depends;
+    EXPECT_NE(depends.find("libudev1"), std::string::npos) << depends;
+    // Read from the audio module, which no program links.
+    EXPECT_NE(depends.find("libpulse0"), std::string::npos) << depends;
 }
 
 TEST_F(DebianPackage, HoldsTheInstallLayoutBelowUsr) {
@@ -72,10 +76,11 @@ TEST_F(DebianPackage, HoldsTheInstallLayoutBelowUsr) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const std::string entry :
          {" ./usr/lib/zor/zorcfg", " ./usr/lib/zor/zormon", " ./usr/lib/zor/zorctl",
-          " ./usr/lib/zor/zorsim", " ./usr/lib/zor/libhookcore.so", " ./usr/lib/zor/config.ini",
-          " ./usr/bin/zorcfg -> ../lib/zor/zorcfg", " ./usr/bin/zormon -> ../lib/zor/zormon",
-          " ./usr/bin/zorctl -> ../lib/zor/zorctl", " ./lib/udev/rules.d/70-zor.rules",
-          " ./usr/share/applications/" ZOR_APP_ID ".desktop",
+          " ./usr/lib/zor/zorsim", " ./usr/lib/zor/libhookcore.so",
+          " ./usr/lib/zor/libzor_desktop_settings.so", " ./usr/lib/zor/libzor_audio.so",
+          " ./usr/lib/zor/config.ini", " ./usr/bin/zorcfg -> ../lib/zor/zorcfg",
+          " ./usr/bin/zormon -> ../lib/zor/zormon", " ./usr/bin/zorctl -> ../lib/zor/zorctl",
+          " ./lib/udev/rules.d/70-zor.rules", " ./usr/share/applications/" ZOR_APP_ID ".desktop",
           " ./etc/xdg/autostart/" ZOR_MONITOR_ID ".desktop", " ./usr/share/man/man1/zorctl.1",
           " ./usr/share/man/man1/zorsim.1"}) {
         EXPECT_NE(run.output.find(entry + "\n"), std::string::npos) << entry << "\n" << run.output;

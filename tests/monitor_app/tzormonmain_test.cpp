@@ -139,7 +139,7 @@ TEST_F(MonitorFormTest, StartsHiddenWithTheTrayMenuAndListens) {
     EXPECT_EQ(visible, (QList<bool>{true, false, true}));
     EXPECT_EQ(form.TrayIcon().toolTip(), "GAMING MOUSE DRIVER");
     EXPECT_EQ(QApplication::applicationDisplayName(), "GAMING MOUSE MONITOR");
-    EXPECT_EQ(server.inits, 1);  // the microphone is prepared at start
+    EXPECT_EQ(server.inits, 0);  // the sound server waits for the first mute request
     EXPECT_TRUE(presenter.shown.empty());
     EXPECT_FALSE(form.TrayIcon().icon().isNull());
 }

@@ -5,10 +5,12 @@
 
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/mouse_settings/desktop_settings_module.h"
 #include "tests/platform_mouse_settings/desktop_readback.h"
 #include "tests/support/queue_invoker.h"
 #include "tests/support/temp_env.h"
@@ -60,20 +62,40 @@ TEST(SystemMouseSettings, EveryValueReachesEveryBackendPastAFailingOne) {
     EXPECT_EQ(settings.BackendNames(), (std::vector<std::string>{"first", "failing", "last"}));
 }
 
+// The desktop backends come from the module the build put beside the programs.
 class CreateSystemMouseSettingsTest : public test::XvfbSuite {};
 
 TEST_F(CreateSystemMouseSettingsTest, WithoutDisplayTheX11BackendIsLeftOut) {
     const test::ScopedEnv display("DISPLAY", ":59000");
     test::QueueInvoker mainThread;
-    EXPECT_EQ(CreateSystemMouseSettings(mainThread)->BackendNames(),
+    EXPECT_EQ(CreateSystemMouseSettings(mainThread, ZOR_BIN_DIR)->BackendNames(),
               (std::vector<std::string>{"gnome", "app"}));
+}
+
+// A folder without the module, and one whose module lacks the entry: the program's own
+// settings still take their values.
+TEST_F(CreateSystemMouseSettingsTest, WithoutTheModuleOnlyTheAppBackendRemains) {
+    const test::ScopedEnv display("DISPLAY", DisplayName());
+    const test::TempDir folder;
+    const test::TempDir wrongModule;
+    std::filesystem::copy_file(std::filesystem::path(ZOR_BIN_DIR) / "libhookcore.so",
+                               wrongModule.Path() / kDesktopSettingsModule);
+    for (const std::filesystem::path& where : {folder.Path(), wrongModule.Path()}) {
+        SCOPED_TRACE(where);
+        test::QueueInvoker mainThread;
+        const auto settings = CreateSystemMouseSettings(mainThread, where);
+        ASSERT_EQ(settings->BackendNames(), (std::vector<std::string>{"app"}));
+        settings->SetDoubleClickTime(480);
+        EXPECT_EQ(mainThread.RunPending(), 1);
+        EXPECT_EQ(QGuiApplication::styleHints()->mouseDoubleClickInterval(), 480);
+    }
 }
 
 TEST_F(CreateSystemMouseSettingsTest, EachValueLandsInEveryBackendThatHoldsIt) {
     const test::ScopedEnv display("DISPLAY", DisplayName());
     const test::GnomeMouseKeys gnome;
     test::QueueInvoker mainThread;
-    const auto settings = CreateSystemMouseSettings(mainThread);
+    const auto settings = CreateSystemMouseSettings(mainThread, ZOR_BIN_DIR);
     ASSERT_EQ(settings->BackendNames(), (std::vector<std::string>{"gnome", "x11", "app"}));
 
     settings->SetAcceleration(7, 0, 1);
