@@ -1,6 +1,6 @@
 // How long `zorctl show` takes from spawn to exit, next to `true` (a process and nothing else)
 // and a bare Qt Core program (a process with Qt Core loaded), in one run: the three alternate,
-// after one warm-up round, against a fresh settings folder.
+// after one warm-up round, against a settings folder that holds the five profiles.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -33,8 +33,9 @@ double Median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-// Spawn to reaped exit, in milliseconds; the program's output goes to /dev/null.
-double TimeOnce(const std::vector<std::string>& args) {
+// Spawn to reaped exit, in milliseconds; the program's output goes to /dev/null. Throws when it
+// ends otherwise than with `expectedExit`.
+double TimeOnce(const std::vector<std::string>& args, int expectedExit = 0) {
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -51,8 +52,8 @@ double TimeOnce(const std::vector<std::string>& args) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     const Clock::time_point end = Clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error(args[0] + " did not end with 0");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != expectedExit) {
+        throw std::runtime_error(args[0] + " did not end with " + std::to_string(expectedExit));
     }
     return std::chrono::duration<double, std::milli>(end - start).count();
 }
@@ -62,6 +63,11 @@ int Run(int runs, const fs::path& bin) {
     const std::vector<std::vector<std::string>> programs = {
         {"true"}, {(bin / "zor_bare_core").string()}, {(bin / "zorctl").string(), "show"}};
     const char* names[] = {"true", "bare Qt Core program", "zorctl show"};
+    // As on a machine in use, the five profiles are stored: an apply without a mouse stores
+    // them and ends with 2.
+    const zor::test::ScopedEnv noMouse("ZOR_HID_BACKEND", "sim");
+    const zor::test::ScopedEnv noSim("ZOR_SIM_SOCKET", (home.RuntimeDir() / "none").string());
+    (void)TimeOnce({(bin / "zorctl").string(), "apply"}, 2);
     for (const auto& program : programs) (void)TimeOnce(program);  // warm-up
     std::vector<std::vector<double>> times(programs.size());
     for (int run = 0; run < runs; ++run) {

@@ -229,6 +229,15 @@ std::vector<std::uint8_t> ReadWholeFile(const fs::path& path) {
     return ReadAll(fd, path);
 }
 
+std::optional<std::vector<std::uint8_t>> ReadWholeFileIfThere(const fs::path& path) {
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.Valid()) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        ThrowError(errno, "cannot open", path);
+    }
+    return ReadAll(fd, path);
+}
+
 UniqueFd OpenRegularFile(const fs::path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) ThrowError(errno, "cannot open", path);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -35,6 +36,10 @@ inline constexpr std::uintmax_t kMaxWholeFileBytes = 64U * 1024 * 1024;
 // The whole file. Throws std::system_error when it cannot be opened or read, or holds more than
 // kMaxWholeFileBytes (std::errc::file_too_large).
 [[nodiscard]] std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
+// The same, but nullopt without throwing when there is no such file (or a part of its folder
+// path is no folder): a missing stored value is no fault, and throwing for it is slow.
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadWholeFileIfThere(
+    const std::filesystem::path& path);
 
 // Opens a file that must be a regular one, for reading. Its kind is looked at before it is
 // opened, as opening a FIFO waits for a writer and opening a device may act on it, and again

@@ -53,12 +53,8 @@ std::error_code LastError() {
 // nullopt when the file (or a folder above it) does not exist.
 std::optional<std::vector<std::uint8_t>> ReadValueFile(const fs::path& file) {
     try {
-        return ReadWholeFile(file);
+        return ReadWholeFileIfThere(file);
     } catch (const std::system_error& e) {
-        if (e.code() == std::errc::no_such_file_or_directory ||
-            e.code() == std::errc::not_a_directory) {
-            return std::nullopt;
-        }
         throw RegistryError(std::string("cannot read value: ") + e.what());
     }
 }

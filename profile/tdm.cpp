@@ -126,7 +126,6 @@ void TDM::LoadSlotAtStartup(std::int32_t slot) {
     ConfigureStore(store, ReadWideTextUtf8(item.FileName), sizeof(TMouseProfileInfo));
     const std::string filePath = ReadWideTextUtf8(item.FilePath);
     store.SetFilePath(filePath);
-    store.WriteZeros(sizeof(TMouseProfileInfo));
 
     if (item.UseFile == 0) {
         bool loaded = false;
@@ -135,8 +134,15 @@ void TDM::LoadSlotAtStartup(std::int32_t slot) {
         } catch (const RegistryError&) {
             loaded = false;  // a value of the wrong type counts as unreadable
         }
-        if (!loaded) store.RestoreToDefault();
-    } else if (item.UseFile == 1) {
+        // A stored value replaces the stream whole: only a slot without one is zeroed first.
+        if (!loaded) {
+            store.WriteZeros(sizeof(TMouseProfileInfo));
+            store.RestoreToDefault();
+        }
+        return;
+    }
+    store.WriteZeros(sizeof(TMouseProfileInfo));
+    if (item.UseFile == 1) {
         LoadFileSlotAtStartup(store, filePath);
     } else {
         // A slot kind nobody knows: factory values in memory rather than an empty record that

@@ -291,6 +291,20 @@ TEST(ReadWholeFile, ThrowsWithPathWhenMissingOrAFolder) {
     }
 }
 
+TEST(ReadWholeFileIfThere, MissingIsNothingAndEveryOtherFaultIsThrown) {
+    const TempDir dir;
+    WriteFileBytes(dir.Path() / "file", {7, 8});
+    EXPECT_EQ(ReadWholeFileIfThere(dir.Path() / "file"), (std::vector<std::uint8_t>{7, 8}));
+    EXPECT_EQ(ReadWholeFileIfThere(dir.Path() / "absent"), std::nullopt);
+    EXPECT_EQ(ReadWholeFileIfThere(dir.Path() / "file" / "below"), std::nullopt);
+    try {
+        (void)ReadWholeFileIfThere(dir.Path());
+        ADD_FAILURE() << "no exception";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code(), std::errc::is_a_directory) << e.what();
+    }
+}
+
 // A pipe, like files in /proc, reports size 0: the reader must not trust the size.
 TEST(ReadWholeFile, ReadsToTheEndWhateverTheReportedSize) {
     int ends[2] = {-1, -1};
