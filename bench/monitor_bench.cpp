@@ -45,6 +45,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kOldPollWakeupsPerSecond = 500.0;  // the old design polled every 2 ms
 constexpr double kLatencyGoalMs = 2.0;
+constexpr double kMemoryAboveTrayGoalMiB = 5.0;
 constexpr int kDefaultIdleSeconds = 30;
 constexpr int kDefaultPresses = 200;
 constexpr int kMicMuteButton = 8;
@@ -320,6 +321,7 @@ struct Figures {
     long trayRssKiB = 0;
     double medianMs = 0;
     double p99Ms = 0;
+    double firstPressMs = 0;
 };
 
 void MeasureIdle(Child& zormon, int seconds, Figures& figures) {
@@ -381,6 +383,12 @@ void MeasureLatency(CtlConnection& ctl, Child& zormon, const std::string& pulseS
         ctlRoundTrip.push_back(Ms(replied - sent));
         std::this_thread::sleep_for(kPressGap);
     }
+    // The first press opens the audio module and reaches the sound server; the monitor no
+    // longer does that at its start, so it is told apart from the steady state.
+    const double firstMs = fromSend.front();
+    if (fromSend.size() > 1) {
+        for (auto* v : {&fromSend, &fromReply, &ctlRoundTrip}) v->erase(v->begin());
+    }
     std::vector<double> connection;
     for (int i = 0; i < presses; ++i) connection.push_back(FreshConnectionMs(pulseServer));
     for (auto* v : {&fromSend, &fromReply, &ctlRoundTrip, &connection}) {
@@ -390,6 +398,11 @@ void MeasureLatency(CtlConnection& ctl, Child& zormon, const std::string& pulseS
     figures.p99Ms = Percentile(fromSend, 0.99);
     std::printf("latency: %d presses, %d mute changes seen, %d other changes of the source\n",
                 presses, seen, watcher.OtherChangeEvents());
+    std::printf(
+        "latency: the first press, which opens the audio module and connects to the sound "
+        "server: %.3f ms; the figures below are of the other %zu\n",
+        firstMs, fromSend.size());
+    figures.firstPressMs = firstMs;
     std::printf(
         "latency: from just before the report command is sent to the change event: "
         "median %.3f ms, p99 %.3f ms, max %.3f ms\n",
@@ -445,14 +458,21 @@ int Run(const Options& options, const fs::path& bin) {
         "(goal: none caused by our code)\n",
         figures.wakeupsPerSecond, ratio, kOldPollWakeupsPerSecond);
     std::printf("idle CPU: %.3f ms per second\n", figures.cpuMsPerSecond);
-    std::printf("mute latency: median %.3f ms, p99 %.3f ms (goal p99 < %.1f ms: %s)\n",
-                figures.medianMs, figures.p99Ms, kLatencyGoalMs,
-                figures.p99Ms < kLatencyGoalMs ? "met" : "NOT MET");
+    std::printf(
+        "mute latency after the first press: median %.3f ms, p99 %.3f ms (goal p99 < %.1f ms: "
+        "%s); the first press %.3f ms\n",
+        figures.medianMs, figures.p99Ms, kLatencyGoalMs,
+        figures.p99Ms < kLatencyGoalMs ? "met" : "NOT MET", figures.firstPressMs);
     std::printf(
         "memory: zormon %.1f MiB, minimal Qt tray %.1f MiB, ratio %.2f\n",
         static_cast<double>(figures.zormonRssKiB) / kKiBPerMiB,
         static_cast<double>(figures.trayRssKiB) / kKiBPerMiB,
         static_cast<double>(figures.zormonRssKiB) / static_cast<double>(figures.trayRssKiB));
+    const double aboveMiB =
+        static_cast<double>(figures.zormonRssKiB - figures.trayRssKiB) / kKiBPerMiB;
+    std::printf("memory: zormon above the minimal tray: %.1f MiB (goal <= %.0f MiB: %s)\n",
+                aboveMiB, kMemoryAboveTrayGoalMiB,
+                aboveMiB <= kMemoryAboveTrayGoalMiB ? "met" : "NOT MET");
     return 0;
 }
 
