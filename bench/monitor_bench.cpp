@@ -57,6 +57,7 @@ constexpr auto kPulseConnectLimit = 5s;
 constexpr auto kChangeLimit = 2s;
 // Lets zormon finish each toggle before the next press.
 constexpr auto kPressGap = 20ms;
+constexpr auto kAfterFirstPress = 8s;
 constexpr double kKiBPerMiB = 1024.0;
 
 double Ms(Clock::duration d) {
@@ -381,7 +382,9 @@ void MeasureLatency(CtlConnection& ctl, Child& zormon, const std::string& pulseS
         fromSend.push_back(Ms(*changed - sent));
         fromReply.push_back(Ms(*changed - replied));
         ctlRoundTrip.push_back(Ms(replied - sent));
-        std::this_thread::sleep_for(kPressGap);
+        // The first press opens the audio module and connects to the sound server; presses in
+        // the seconds after it took up to ~30 ms here, so the rest are measured after a pause.
+        std::this_thread::sleep_for(i == 0 ? kAfterFirstPress : kPressGap);
     }
     // The first press opens the audio module and reaches the sound server; the monitor no
     // longer does that at its start, so it is told apart from the steady state.
