@@ -47,8 +47,10 @@ void SystemMouseSettings::SetDoubleClickTime(int milliseconds) {
 
 std::unique_ptr<SystemMouseSettings> CreateSystemMouseSettings(
     IMainThreadInvoker& mainThread, const std::filesystem::path& moduleFolder) {
+    // GIO starts threads of its own (GSettings' worker, D-Bus) that outlive our backends: the
+    // module and what it brings stay mapped under them.
     auto module = LoadModule<DesktopSettingsEntry>(moduleFolder, kDesktopSettingsModule,
-                                                   kDesktopSettingsEntry);
+                                                   kDesktopSettingsEntry, Unload::Never);
     std::vector<NamedMouseSettings> desktop;  // after `module`: gone before it closes
     if (module.entry != nullptr) {
         module.entry(desktop);
