@@ -1,7 +1,10 @@
 #include "platform/mouse_settings/x11_mouse_settings.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 #include "platform/mouse_settings/pointer_mapping.h"
 
@@ -14,25 +17,23 @@ namespace zor {
 
 namespace {
 
-class Connection;
-thread_local Connection* t_current = nullptr;
-
 // One short-lived connection. X errors on it are counted and dropped through its own
 // wire-to-error hooks; a lost server is recorded instead of ending the program.
 class Connection {
 public:
     explicit Connection(const std::string& name)
-        : display_(XOpenDisplay(name.empty() ? nullptr : name.c_str())), previous_(t_current) {
-        t_current = this;
+        : display_(XOpenDisplay(name.empty() ? nullptr : name.c_str())) {
         if (display_ == nullptr) return;
+        Open().Add(this);
         XSetIOErrorExitHandler(display_, &Connection::OnLost, this);
         for (int code = 1; code <= 255; ++code) {
             XESetWireToError(display_, code, &Connection::OnError);
         }
     }
     ~Connection() {
-        if (display_ != nullptr) XCloseDisplay(display_);
-        t_current = previous_;
+        if (display_ == nullptr) return;
+        XCloseDisplay(display_);  // may still take errors
+        Open().Remove(this);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -51,8 +52,41 @@ public:
     }
 
 private:
-    static Bool OnError(Display* /*display*/, XErrorEvent* /*host*/, xError* /*wire*/) {
-        if (t_current != nullptr) ++t_current->errors_;
+    // The wire-to-error hook is handed the display only, so the connection is found by it.
+    // Not a thread_local: in a dlopened module that is a dynamic TLS block, and the sanitizer
+    // build's leak checker misreads such a block when the heap put it 16 bytes into a page.
+    class OpenConnections {
+    public:
+        void Add(Connection* connection) {
+            const std::lock_guard lock(mutex_);
+            connections_.push_back(connection);
+        }
+        void Remove(Connection* connection) {
+            const std::lock_guard lock(mutex_);
+            std::erase(connections_, connection);
+        }
+        // The newest first: a display closed on one thread may come back from the next
+        // XOpenDisplay on another before the first has removed its connection.
+        void CountError(Display* display) {
+            const std::lock_guard lock(mutex_);
+            const auto found =
+                std::find_if(connections_.rbegin(), connections_.rend(),
+                             [display](const Connection* c) { return c->display_ == display; });
+            if (found != connections_.rend()) ++(*found)->errors_;
+        }
+
+    private:
+        std::mutex mutex_;
+        std::vector<Connection*> connections_;
+    };
+
+    static OpenConnections& Open() {
+        static OpenConnections open;
+        return open;
+    }
+
+    static Bool OnError(Display* display, XErrorEvent* /*host*/, xError* /*wire*/) {
+        Open().CountError(display);
         return False;  // dropped: the process-wide handler would end the program
     }
     static void OnLost(Display* /*display*/, void* self) {
@@ -60,8 +94,7 @@ private:
     }
 
     Display* display_;
-    Connection* previous_;
-    int errors_ = 0;
+    int errors_ = 0;  // the hook runs on the thread that makes the calls
     bool lost_ = false;
 };
 

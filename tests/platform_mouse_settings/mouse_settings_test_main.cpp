@@ -8,15 +8,6 @@
 
 #include "tests/support/temp_env.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// With the desktop module's GIO and X11 loaded, the leak checker's own tracer crashed at the exit
-// of this program in the sanitizer build (after every test had passed); address and
-// undefined-behaviour checks stay on.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-#endif
-
 int main(int argc, char** argv) {
     // Before the first GSettings use, which picks the backend once per process.
     ::setenv("GSETTINGS_BACKEND", "memory", 1);

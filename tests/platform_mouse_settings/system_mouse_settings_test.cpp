@@ -1,6 +1,7 @@
 // The fan-out over the backends, and the session's backends as the factory finds them.
 #include "platform/mouse_settings/system_mouse_settings.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dl_library.h"
 #include "platform/mouse_settings/desktop_settings_module.h"
 #include "tests/platform_mouse_settings/desktop_readback.h"
 #include "tests/support/queue_invoker.h"
@@ -70,6 +72,17 @@ TEST_F(CreateSystemMouseSettingsTest, WithoutDisplayTheX11BackendIsLeftOut) {
     test::QueueInvoker mainThread;
     EXPECT_EQ(CreateSystemMouseSettings(mainThread, ZOR_BIN_DIR)->BackendNames(),
               (std::vector<std::string>{"gnome", "app"}));
+}
+
+// Opened with dlopen, thread-local storage in the module would be a dynamic TLS block, which
+// the sanitizer build's leak checker can misread at exit and crash on.
+TEST(DesktopSettingsModule, CarriesNoThreadLocalStorage) {
+    const DlHandle module = DlOpen(
+        (std::filesystem::path(ZOR_BIN_DIR) / kDesktopSettingsModule).string(), Unload::Never);
+    ASSERT_TRUE(module) << DlLastError();
+    std::size_t tlsModule = 0;
+    ASSERT_EQ(dlinfo(module.get(), RTLD_DI_TLS_MODID, &tlsModule), 0) << DlLastError();
+    EXPECT_EQ(tlsModule, 0U);
 }
 
 // A folder without the module, and one whose module lacks the entry: the program's own
