@@ -6,23 +6,20 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "device/sim_wire.h"
+#include "platform/local_address.h"
 
 namespace zor {
 
 UniqueFd ConnectSeqPacket(const std::string& path) {
-    sockaddr_un addr{};
-    if (path.size() >= sizeof addr.sun_path) {
-        errno = ENAMETOOLONG;
-        return {};
-    }
+    const std::optional<sockaddr_un> address = LocalAddress(path);
+    if (!address) return {};
     UniqueFd fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
     if (!fd.Valid()) return {};
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) return {};
+    if (::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
+        return {};
+    }
     return fd;
 }
 

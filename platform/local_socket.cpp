@@ -7,24 +7,13 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
+
+#include "platform/local_address.h"
 
 namespace zor {
 namespace {
 
 constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
-
-[[nodiscard]] std::optional<sockaddr_un> AddressOf(const std::string& path) {
-    sockaddr_un address{};
-    if (path.empty() || path.size() >= sizeof address.sun_path ||
-        path.find('\0') != std::string::npos) {
-        errno = ENAMETOOLONG;
-        return std::nullopt;
-    }
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return address;
-}
 
 [[nodiscard]] bool MakeNonBlocking(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
@@ -34,7 +23,7 @@ constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
 }  // namespace
 
 UniqueFd ConnectLocalStream(const std::string& path, std::chrono::milliseconds timeout) {
-    const std::optional<sockaddr_un> address = AddressOf(path);
+    const std::optional<sockaddr_un> address = LocalAddress(path);
     if (!address) return {};
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd.Valid()) return {};
@@ -54,7 +43,7 @@ UniqueFd ConnectLocalStream(const std::string& path, std::chrono::milliseconds t
 }
 
 UniqueFd ListenLocalStream(const std::string& path) {
-    const std::optional<sockaddr_un> address = AddressOf(path);
+    const std::optional<sockaddr_un> address = LocalAddress(path);
     if (!address) return {};
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!fd.Valid()) return {};
