@@ -8,8 +8,7 @@ namespace {
     return kind == SwitchNoticeKind::Profile ? kProfileNoticesValueName : kDpiNoticesValueName;
 }
 
-[[nodiscard]] bool ReadOn(const ISettingsStore& store, std::string_view keyPath,
-                          const char* name) {
+[[nodiscard]] bool ReadOn(const ISettingsStore& store, std::string_view keyPath, const char* name) {
     try {
         const std::optional<std::uint32_t> value =
             store.ReadDword(RegRoot::CurrentUser, keyPath, name);

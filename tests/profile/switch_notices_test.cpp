@@ -1,10 +1,11 @@
 // The two stored choices of the switch notices.
+#include "profile/switch_notices.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
 
-#include "profile/switch_notices.h"
 #include "tests/support/memory_settings_store.h"
 
 namespace zor {
