@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "cli/app_commands.h"
-#include "cli/notice_commands.h"
 #include "cli/button_commands.h"
 #include "cli/completion_words.h"
 #include "cli/device_commands.h"
 #include "cli/exit_codes.h"
 #include "cli/macro_commands.h"
 #include "cli/macro_summary.h"
+#include "cli/notice_commands.h"
 #include "cli/profile_summary.h"
 #include "cli/session.h"
 #include "cli/settings_commands.h"
