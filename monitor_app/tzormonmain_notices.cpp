@@ -1,6 +1,8 @@
 // The desktop notices of the switches the mouse makes.
+#include <QLoggingCategory>
 #include <QString>
 #include <array>
+#include <exception>
 #include <memory>
 
 #include "monitor_app/tzormonmain.h"
@@ -13,6 +15,8 @@
 namespace zor {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcNotices, "zor.monitor.notices", QtWarningMsg)
 
 constexpr std::array<const char*, kProfileCount> kProfileNames = {
     ZOR_TEXT("PROFILE1"), ZOR_TEXT("PROFILE2"), ZOR_TEXT("PROFILE3"), ZOR_TEXT("PROFILE4"),
@@ -30,24 +34,35 @@ constexpr std::array<const char*, kProfileCount> kProfileNames = {
 
 }  // namespace
 
+// A notice that cannot be shown is no failure of the switch it follows.
 void TZORMONMAIN::NoticeProfileSwitched(int profile) {
     if (profile < 0 || profile >= kProfileCount) return;
-    if (!LoadSwitchNotices(s_.store, s_.dm.RegistryKeyPath()).profile) return;
-    ShowNotice(Translate(QString::fromLatin1(kProfileNames[static_cast<std::size_t>(profile)])));
+    try {
+        if (!LoadSwitchNotices(s_.store, s_.dm.RegistryKeyPath()).profile) return;
+        ShowNotice(
+            Translate(QString::fromLatin1(kProfileNames[static_cast<std::size_t>(profile)])));
+    } catch (const std::exception& error) {
+        qCDebug(lcNotices) << "no profile notice:" << error.what();
+    }
 }
 
 void TZORMONMAIN::NoticeDpiLevelChanged(int level) {
     if (level < 0 || level >= kUsedCpiLevels) return;
-    if (!LoadSwitchNotices(s_.store, s_.dm.RegistryKeyPath()).dpi) return;
-    // The level's value in the profile the mouse runs, as stored now (zorctl may have edited it).
-    const auto info = std::make_unique<TMouseProfileInfo>();
-    std::uint16_t x = 0;
-    if (s_.dm.ReadProfileInfo(*info, ProfileOnTheMouse(s_.store, s_.dm))) {
-        x = info->ConfigInfo.CPIState[level].CPIX;
+    try {
+        if (!LoadSwitchNotices(s_.store, s_.dm.RegistryKeyPath()).dpi) return;
+        // The level's value in the profile the mouse runs, as stored now (zorctl may have
+        // edited it).
+        const auto info = std::make_unique<TMouseProfileInfo>();
+        std::uint16_t x = 0;
+        if (s_.dm.ReadProfileInfo(*info, ProfileOnTheMouse(s_.store, s_.dm))) {
+            x = info->ConfigInfo.CPIState[level].CPIX;
+        }
+        QString text = QStringLiteral("DPI %1").arg(level + 1);
+        if (x != 0) text += QStringLiteral(" \u00b7 %1").arg(x);
+        ShowNotice(text);
+    } catch (const std::exception& error) {
+        qCDebug(lcNotices) << "no DPI notice:" << error.what();
     }
-    QString text = QStringLiteral("DPI %1").arg(level + 1);
-    if (x != 0) text += QStringLiteral(" \u00b7 %1").arg(x);
-    ShowNotice(text);
 }
 
 void TZORMONMAIN::ShowNotice(const QString& summary) {

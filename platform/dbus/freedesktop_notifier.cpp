@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QStringList>
 #include <QVariantMap>
+#include <exception>
 
 namespace zor {
 
@@ -70,7 +71,14 @@ void FreedesktopNotifier::Send(const QString& summary, const QString& body) {
          << body << QStringList{} << hints << QVariant::fromValue(kNoticeExpireMs);
     inFlight_ = std::make_unique<QDBusPendingCallWatcher>(bus_->asyncCall(call, kCallTimeoutMs));
     QObject::connect(inFlight_.get(), &QDBusPendingCallWatcher::finished, inFlight_.get(),
-                     [this](QDBusPendingCallWatcher* watcher) { Answered(*watcher); });
+                     [this](QDBusPendingCallWatcher* watcher) {
+                         // Called from the event loop: nothing may escape into it.
+                         try {
+                             Answered(*watcher);
+                         } catch (const std::exception& error) {
+                             qCDebug(lcNotices) << "a notice's answer failed:" << error.what();
+                         }
+                     });
 }
 
 void FreedesktopNotifier::Answered(QDBusPendingCallWatcher& watcher) {
