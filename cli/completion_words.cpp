@@ -10,8 +10,8 @@ namespace zor {
 
 const std::vector<std::string>& CommandWords() {
     static const std::vector<std::string> words{
-        "show",   "macros", "apply", "select-profile", "verify", "set",      "export", "import",
-        "button", "macro",  "app",   "record-keys",    "help",   "--version"};
+        "show",   "macros", "apply", "select-profile", "verify",      "set",  "export",   "import",
+        "button", "macro",  "app",   "notices",        "record-keys", "help", "--version"};
     return words;
 }
 

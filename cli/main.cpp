@@ -14,6 +14,7 @@
 #include "cli/exit_codes.h"
 #include "cli/macro_commands.h"
 #include "cli/macro_summary.h"
+#include "cli/notice_commands.h"
 #include "cli/profile_summary.h"
 #include "cli/session.h"
 #include "cli/settings_commands.h"
@@ -85,6 +86,9 @@ constexpr const char* kUsage =
     "                    class or a part of its window title, in any case. The first rule\n"
     "                    added switches following on. Exit 10 for an unknown profile, 20 when\n"
     "                    remove finds no rule\n"
+    "  notices [--json] | notices profile|dpi on|off\n"
+    "                    whether the monitor shows a desktop notice when the mouse switches\n"
+    "                    its profile or its DPI level (both on until turned off)\n"
     "  record-keys       print each key pressed on the X11 desktop (virtual key, extended\n"
     "                    bit, name) until Escape\n"
     "  help              print this text (also -h, --help)\n"
@@ -168,6 +172,7 @@ int main(int argc, char** argv) {
         if (command == "macro") return zor::RunMacro(args);
         if (command == "complete") return zor::RunComplete(args);
         if (command == "app") return zor::RunApp(args);
+        if (command == "notices") return zor::RunNotices(args);
     } catch (const zor::SettingsLockError& e) {
         std::cerr << "zorctl: " << e.what() << '\n';
         return zor::kExitSettingsBusy;

@@ -29,6 +29,7 @@
 #include "platform/peer_messenger.h"
 #include "platform/settings_store.h"
 #include "platform/system_mouse_settings.h"
+#include "profile/switch_notices.h"
 #include "profile/tdm.h"
 #include "ui/failure_guard.h"
 #include "ui/picture_preload.h"
@@ -230,6 +231,10 @@ private:
     void BuildDpiPage(QWidget* page);
     void BuildLightPage(QWidget* page);
     void BuildInfoPage(QWidget* page);
+    void BuildNoticeBoxes(QWidget* page);
+    // The stored choices of the monitor's switch notices, shown again on the INFO page.
+    void ShowSwitchNotices();
+    void NoticeBoxChange(SwitchNoticeKind kind, bool on);
     // Builds the pages not built yet and shows the profile, language and skin on them.
     void BuildHiddenPages();
     void MakeArrivalWatch();
@@ -377,6 +382,8 @@ private:
     QTimer Timer2;
     QComboBox* PopBoxLanguage = nullptr;
     PictureButton* BtnHelp = nullptr;
+    QCheckBox* CheckProfileNotices = nullptr;
+    QCheckBox* CheckDpiNotices = nullptr;
 
     // GENERAL.
     PictureButton* BTNFrontView = nullptr;

@@ -258,6 +258,8 @@ void TZORCFGMAIN::SelectTab(int tag) {
     }
     ListBoxMouseTest->setVisible(tag == 0);
     ImageTest->setVisible(tag == 0);
+    // zorctl may have changed them since.
+    if (tag == 3) ShowSwitchNotices();
 }
 
 void TZORCFGMAIN::ShowFrontView(bool front) {

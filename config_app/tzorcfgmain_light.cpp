@@ -197,6 +197,7 @@ void TZORCFGMAIN::BuildInfoPage(QWidget* page) {
     PopBoxLanguage->setVisible(true);
     infoPageBuilt_ = true;
     if (!constructing_) FillLanguageBox();
+    BuildNoticeBoxes(page);
 
     if (s_.keysOnlyWhileFocused) {
         QLabel* notice = line(QString(), 372, 10, false);

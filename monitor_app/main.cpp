@@ -11,6 +11,7 @@
 #include "monitor_app/message_box_presenter.h"
 #include "monitor_app/tzormonmain.h"
 #include "platform/audio/audio_module_backends.h"
+#include "platform/dbus/freedesktop_notifier.h"
 #include "platform/info_options.h"
 #include "platform/qt/main_thread_claim.h"
 #include "platform/qt/qt_main_thread_invoker.h"
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
                                  presenter,
                                  programFolder,
                                  [&config] { return CreateArrivalSource(config); }};
+        services.makeNotifier = []() -> std::unique_ptr<IDesktopNotifier> {
+            return std::make_unique<FreedesktopNotifier>(ToQString(kMonitorTitle),
+                                                         QStringLiteral("input-mouse"));
+        };
         TZORMONMAIN form(services);
         return QApplication::exec();
     } catch (const std::exception& error) {

@@ -14,6 +14,7 @@
 #include "hook/message_presenter.h"
 #include "hook/tui_hook.h"
 #include "platform/audio/microphone_mute.h"
+#include "platform/desktop_notifier.h"
 #include "platform/ini_file.h"
 #include "platform/main_thread_invoker.h"
 #include "platform/peer_messenger.h"
@@ -58,6 +59,8 @@ struct MonitorServices {
     std::function<std::unique_ptr<IArrivalSource>()> makeArrivalSource;
     TuiHIDEvent::Options hidEventOptions{};
     HookLibraryLocation hookLibrary = DefaultHookLibraryLocation();
+    // The desktop notices of the mouse's switches, made at the first one (null: none shown).
+    std::function<std::unique_ptr<IDesktopNotifier>()> makeNotifier{};
 };
 
 // The monitor's main form: the hidden About window, owner of the tray icon and its menu, the
@@ -90,6 +93,11 @@ public:
     void TimerDeviceArrialTimer();
     void RestartDeviceReading();
 
+    // The bubble for a switch the mouse made (its buttons, or a rule): `profile` 0..4, `level`
+    // the DPI level's index as the mouse reports it. Shown unless the user turned it off.
+    void NoticeProfileSwitched(int profile);
+    void NoticeDpiLevelChanged(int level);
+
     // For tests and diagnostics.
     [[nodiscard]] QSystemTrayIcon& TrayIcon() const { return *TrayIcon1; }
     [[nodiscard]] QMenu& PopupMenu() const { return *MyPopupMenu; }
@@ -110,6 +118,7 @@ private:
     void RunGuarded(const char* what, const std::function<void()>& work);
     void ShowWarning(const QString& text);
     void TellAccessDenied();
+    void ShowNotice(const QString& summary);
 
     MonitorServices s_;
     FailureGuard failures_{[this](const QString& text) { ShowWarning(text); }};
@@ -127,6 +136,7 @@ private:
     QAction* Exit1 = nullptr;
     std::unique_ptr<QSystemTrayIcon> TrayIcon1;
     std::unique_ptr<PeerChannel> channel_;
+    std::unique_ptr<IDesktopNotifier> notices_;
     QLabel* TextWeb = nullptr;
     QPushButton* BtnGoWeb = nullptr;
     QPushButton* BtnOK = nullptr;

@@ -78,6 +78,7 @@ void TZORMONMAIN::uiHIDData1Data(const std::string& /*deviceId*/, const std::str
         case DecodedInput::Kind::DpiLevelChanged:
             (void)s_.messenger.PostPeerMessage(std::string(kConfigWindowClass),
                                                MSG_DPI_LEVEL_CHANGED, decoded->value, 0);
+            NoticeDpiLevelChanged(static_cast<int>(decoded->value));
             break;
     }
 }
@@ -98,6 +99,7 @@ void TZORMONMAIN::HandleDeviceKeyEvent(std::uintptr_t code) {
     switch (action.kind) {
         case DeviceKeyAction::Kind::SwitchProfile:
             (void)WriteActiveProfileID(action.profile);
+            NoticeProfileSwitched(action.profile);
             // The configuration program selects it and tells us to reload while we wait.
             (void)s_.messenger.SendPeerMessage(std::string(kConfigWindowClass), MSG_SELECT_PROFILE,
                                                static_cast<std::uintptr_t>(action.profile), 0);

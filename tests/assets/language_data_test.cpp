@@ -165,7 +165,8 @@ TEST(LanguageDataTest, MonitorDataHoldsUsAndChineseForItsTexts) {
          {QStringLiteral("GAMING MOUSE MONITOR"), QStringLiteral("GAMING MOUSE DRIVER"),
           QStringLiteral("Config"), QStringLiteral("About"), QStringLiteral("Exit"),
           QStringLiteral("OK"), QString::fromUtf8(kAccessDeniedNodeText),
-          QString::fromUtf8(kAccessDeniedFixText)}) {
+          QString::fromUtf8(kAccessDeniedFixText), QStringLiteral("PROFILE1"),
+          QStringLiteral("PROFILE5")}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_TRUE(monitor.sources.contains(text));
         EXPECT_EQ(TranslatedIn(monitor.languages[0], text), text);

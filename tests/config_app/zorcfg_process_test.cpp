@@ -25,6 +25,7 @@
 #include "platform/folders.h"
 #include "platform/ini_file.h"
 #include "profile/function_table.h"
+#include "profile/switch_notices.h"
 #include "profile/tdm.h"
 #include "profile/wide_text.h"
 #include "sim/sim_server.h"
@@ -496,6 +497,34 @@ TEST_F(ZorcfgProcess, TheLanguageIsChosenOnTheInfoPage) {
     EXPECT_EQ(labels[0].Name(), "LANGUAGE");
     ASSERT_TRUE(ChooseItem(languages, "Deutsch"));
     EXPECT_TRUE(Control(ATSPI_ROLE_PUSH_BUTTON, "ÜBERNEHMEN"));
+}
+
+// The monitor's switch notices: each box stores its own value at once, and shows what zorctl
+// stored meanwhile when the page is chosen again.
+TEST_F(ZorcfgProcess, TheSwitchNoticesAreChosenOnTheInfoPage) {
+    const auto stored = [this](const char* name) {
+        std::optional<std::uint32_t> value;
+        WithStoredFiles([&](TDM& dm) {
+            value = dm.Store().ReadDword(RegRoot::CurrentUser, dm.RegistryKeyPath(), name);
+        });
+        return value;
+    };
+    ASSERT_TRUE(Tab("INFO"));
+    const Accessible dpi = Control(ATSPI_ROLE_CHECK_BOX, "DPI NOTICES");
+    const Accessible profile = Control(ATSPI_ROLE_CHECK_BOX, "PROFILE NOTICES");
+    ASSERT_TRUE(dpi.Has(ATSPI_STATE_CHECKED));
+    ASSERT_TRUE(profile.Has(ATSPI_STATE_CHECKED));
+    ASSERT_TRUE(dpi.DoAction("Toggle"));
+    EXPECT_TRUE(WaitUntil([&] { return stored(kDpiNoticesValueName) == 0U; }));
+    EXPECT_FALSE(stored(kProfileNoticesValueName).has_value());
+
+    ASSERT_EQ(Zorctl("notices profile off"), 0);
+    ASSERT_TRUE(Tab("GENERAL"));
+    ASSERT_TRUE(Tab("INFO"));
+    EXPECT_TRUE(WaitUntil([&] { return !profile.Has(ATSPI_STATE_CHECKED); }));
+    ASSERT_TRUE(profile.DoAction("Toggle"));
+    EXPECT_TRUE(WaitUntil([&] { return stored(kProfileNoticesValueName) == 1U; }));
+    EXPECT_FALSE(dpi.Has(ATSPI_STATE_CHECKED));
 }
 
 TEST_F(ZorcfgProcess, ASecondStartEndsAtOnceAndLeavesTheFirstWindowAlone) {

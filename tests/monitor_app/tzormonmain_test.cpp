@@ -25,6 +25,7 @@
 #include "platform/qt/qt_text.h"
 #include "profile/function_table.h"
 #include "profile/shared_names.h"
+#include "profile/switch_notices.h"
 #include "tests/device/fake_hid_backend.h"
 #include "tests/device_qt/wait_for.h"
 #include "tests/monitor_app/config_peer.h"
@@ -227,6 +228,59 @@ TEST_F(MonitorFormTest, ProfileSwitchOnTheMouseAsksTheConfigurationProgramToSele
     EXPECT_EQ(peer.received[1].wParam, 3U);
     EXPECT_EQ(peer.received[1].lParam, 0);
     EXPECT_EQ(StoredProfileId(), 4U);
+}
+
+class RecordingNotifier final : public IDesktopNotifier {
+public:
+    explicit RecordingNotifier(std::vector<std::string>& shown) : shown_(shown) {}
+    void Show(const std::string& summary, const std::string& /*body*/) override {
+        shown_.push_back(summary);
+    }
+
+private:
+    std::vector<std::string>& shown_;
+};
+
+// The mouse's switches as notices: the profile's name, the DPI level with its value in the
+// profile now on the mouse, each kind only while the stored choice lets it.
+TEST_F(MonitorFormTest, SwitchNoticesFollowTheStoredChoices) {
+    auto info = std::make_unique<TMouseProfileInfo>();
+    ASSERT_TRUE(dm->ReadProfileInfo(*info, 3));
+    info->ConfigInfo.CPIState[1].CPIX = 2750;
+    ASSERT_TRUE(dm->SaveBackToProfileInfo(*info, 3));
+    ASSERT_TRUE(dm->SaveProfileInfoToRegistry(3));
+    std::vector<std::string> shown;
+    int made = 0;
+    MonitorServices services = Services();
+    services.makeNotifier = [&]() -> std::unique_ptr<IDesktopNotifier> {
+        ++made;
+        return std::make_unique<RecordingNotifier>(shown);
+    };
+    TZORMONMAIN form(services);
+    EXPECT_EQ(made, 0);  // nothing is reached before the first notice
+
+    const auto play = [&form](std::uint8_t kind, std::uint8_t value) {
+        const std::uint8_t report[7] = {kind, value, 0, 0, 0, 0, 0};
+        form.uiHIDData1Data("", "", 8, report, 7);
+    };
+    play(1, 3);
+    ASSERT_TRUE(WaitFor([&] { return shown.size() == 1; }, kWait));
+    play(2, 1);
+    play(2, 9);  // no such level: nothing
+    SaveSwitchNotice(store, dm->RegistryKeyPath(), SwitchNoticeKind::Dpi, false);
+    play(2, 0);
+    play(1, 0);
+    ASSERT_TRUE(WaitFor([&] { return shown.size() == 3; }, kWait));
+    EXPECT_EQ(shown, (std::vector<std::string>{"PROFILE4", "DPI 2 \u00b7 2750", "PROFILE1"}));
+    SaveSwitchNotice(store, dm->RegistryKeyPath(), SwitchNoticeKind::Profile, false);
+    SaveSwitchNotice(store, dm->RegistryKeyPath(), SwitchNoticeKind::Dpi, true);
+    play(1, 2);
+    ASSERT_TRUE(WaitFor([&] { return StoredProfileId() == 2U; }, kWait));
+    EXPECT_EQ(shown.size(), 3U);
+    play(2, 4);
+    EXPECT_EQ(shown.size(), 4U);
+    EXPECT_EQ(shown.back().rfind("DPI 5 \u00b7 ", 0), 0U) << shown.back();
+    EXPECT_EQ(made, 1);
 }
 
 // A full disk or a read-only settings folder: each entry from the event loop fails, the monitor

@@ -1,0 +1,77 @@
+// The desktop notices of the switches the mouse makes.
+#include <QLoggingCategory>
+#include <QString>
+#include <array>
+#include <exception>
+#include <memory>
+
+#include "monitor_app/tzormonmain.h"
+#include "platform/qt/qt_text.h"
+#include "profile/shared_names.h"
+#include "profile/switch_notices.h"
+#include "ui/shown_text.h"
+#include "ui/translation.h"
+
+namespace zor {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcNotices, "zor.monitor.notices", QtWarningMsg)
+
+constexpr std::array<const char*, kProfileCount> kProfileNames = {
+    ZOR_TEXT("PROFILE1"), ZOR_TEXT("PROFILE2"), ZOR_TEXT("PROFILE3"), ZOR_TEXT("PROFILE4"),
+    ZOR_TEXT("PROFILE5")};
+
+// The profile active on the mouse as last written by any program; the loaded one without it.
+[[nodiscard]] int ProfileOnTheMouse(const ISettingsStore& store, const TDM& dm) {
+    const std::optional<std::uint32_t> stored =
+        store.ReadDword(RegRoot::CurrentUser, dm.RegistryKeyPath(), kProfileIDValueName);
+    if (stored && TDM::IsProfileIndexInRange(static_cast<std::int32_t>(*stored))) {
+        return static_cast<int>(*stored);
+    }
+    return dm.FProfileIndex;
+}
+
+}  // namespace
+
+// A notice that cannot be shown is no failure of the switch it follows.
+void TZORMONMAIN::NoticeProfileSwitched(int profile) {
+    if (profile < 0 || profile >= kProfileCount) return;
+    try {
+        if (!LoadSwitchNotices(s_.store, s_.dm.RegistryKeyPath()).profile) return;
+        ShowNotice(
+            Translate(QString::fromLatin1(kProfileNames[static_cast<std::size_t>(profile)])));
+    } catch (const std::exception& error) {
+        qCDebug(lcNotices) << "no profile notice:" << error.what();
+    }
+}
+
+void TZORMONMAIN::NoticeDpiLevelChanged(int level) {
+    if (level < 0 || level >= kUsedCpiLevels) return;
+    try {
+        if (!LoadSwitchNotices(s_.store, s_.dm.RegistryKeyPath()).dpi) return;
+        // The level's value in the profile the mouse runs, as stored now (zorctl may have
+        // edited it).
+        const auto info = std::make_unique<TMouseProfileInfo>();
+        std::uint16_t x = 0;
+        if (s_.dm.ReadProfileInfo(*info, ProfileOnTheMouse(s_.store, s_.dm))) {
+            x = info->ConfigInfo.CPIState[level].CPIX;
+        }
+        QString text = QStringLiteral("DPI %1").arg(level + 1);
+        if (x != 0) text += QStringLiteral(" \u00b7 %1").arg(x);
+        ShowNotice(text);
+    } catch (const std::exception& error) {
+        qCDebug(lcNotices) << "no DPI notice:" << error.what();
+    }
+}
+
+void TZORMONMAIN::ShowNotice(const QString& summary) {
+    if (!notices_) {
+        if (!s_.makeNotifier) return;
+        notices_ = s_.makeNotifier();
+        if (!notices_) return;
+    }
+    notices_->Show(summary.toStdString(), std::string());
+}
+
+}  // namespace zor
