@@ -375,7 +375,7 @@ void TZORCFGMAIN::LoadSkin() {
     SkinButton(BTNSIDEVIEW, skin::kProfileSkin);
     for (PictureButton* control : buttonControls_) SkinButton(control, skin::kAssignSkin);
     for (PictureButton* button :
-         {BtnOK, BtnCancel, BtnApply, BtnRestor, BtnRestoreall, BtnLoad, BtnSave}) {
+         {BtnOK, BtnCancel, BtnApply, BtnRestor, BtnRestoreall, BtnLoad, BtnSave, BtnApplications}) {
         SkinButton(button, skin::kToolSkin);
     }
     SkinButton(BTNMIN, skin::kMinimiseSkin);
