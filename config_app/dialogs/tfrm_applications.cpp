@@ -36,6 +36,7 @@ constexpr int kWindowsTop = 340;
 constexpr int kApplicationTop = kWindowsTop + 38;
 constexpr int kMatchTop = kApplicationTop + 38;
 constexpr int kStatusTop = kLargeDialogHeight - kDialogButtonsFromBottom;
+constexpr int kStatusHeight = 30;
 
 constexpr const char* kByCaptions[] = {ZOR_TEXT("EXE"), ZOR_TEXT("CLASS"), ZOR_TEXT("TITLE")};
 constexpr MatchBy kByOrder[] = {MatchBy::Exe, MatchBy::Class, MatchBy::Title};
@@ -124,8 +125,10 @@ TFrmApplications::TFrmApplications(QWidget* owner, const ApplicationsDialogServi
 
     LabelStatus_ = new QLabel(this);  // owned by the window
     LabelStatus_->setObjectName(QStringLiteral("LabelStatus"));
-    LabelStatus_->setGeometry(kDialogMargin, kStatusTop, BtnOK()->x() - kDialogMargin - 8,
-                              kButtonHeight);
+    // Two lines clear of the picture's mark in the bottom corner.
+    LabelStatus_->setGeometry(kDialogMargin, kStatusTop - 2, BtnOK()->x() - kDialogMargin - 8,
+                              kStatusHeight);
+    LabelStatus_->setStyleSheet(QStringLiteral("font-size: 9pt;"));
     LabelStatus_->setWordWrap(true);
     LabelStatus_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -278,7 +281,7 @@ void TFrmApplications::Show(const ParsedAppRules& parsed) {
 void TFrmApplications::AddClick() {
     const std::string application = EditApplication_->text().trimmed().toStdString();
     if (application.empty()) {
-        Tell(Tr(ZOR_TEXT("CHOOSE AN OPEN WINDOW OR TYPE THE APPLICATION'S NAME.")));
+        Tell(Tr(ZOR_TEXT("CHOOSE AN OPEN WINDOW OR TYPE A NAME.")));
         return;
     }
     const AppRule rule{static_cast<MatchBy>(ComboBy_->currentData().toInt()), application,

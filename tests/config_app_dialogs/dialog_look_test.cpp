@@ -17,9 +17,7 @@
 
 #include "hook/key_table.h"
 #include "tests/config_app_dialogs/dialog_test_support.h"
-#include "ui/language_file.h"
 #include "ui/translation.h"
-#include "ui/tui_language.h"
 
 namespace zor::test {
 namespace {
@@ -165,22 +163,6 @@ std::vector<Window> Windows() {
 class DialogLookTest : public DialogTest {
 protected:
     ~DialogLookTest() override { DropCurrentDictionary(); }
-
-    // English when `id` is "0409", else the dictionary of `id` from the built language file.
-    static void UseLanguage(const QString& id) {
-        if (id == QStringLiteral("0409")) {
-            DropCurrentDictionary();
-            return;
-        }
-        const TuiLanguage language(nullptr, ZOR_LANGUAGE_FILE);
-        for (const LanguageEntry& entry : language.Data().languages) {
-            if (entry.id == id) {
-                MakeDictionaryCurrent(entry.dictionary);
-                return;
-            }
-        }
-        FAIL() << "no language " << id.toStdString() << " in " << ZOR_LANGUAGE_FILE;
-    }
 };
 
 TEST_F(DialogLookTest, TextsFitAndEveryControlIsNamedInEnglishChineseAndGerman) {

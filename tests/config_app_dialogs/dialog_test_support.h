@@ -54,6 +54,9 @@ inline int AnswerModal(const std::function<int()>& show,
     return result;
 }
 
+// English when `id` is "0409", else the dictionary of `id` from the built language file.
+void UseLanguage(const QString& id);
+
 // The main window stand-in, the hook's services and the dialogs, with the pictures and the style
 // of the programs.
 class DialogTest : public testing::Test {
