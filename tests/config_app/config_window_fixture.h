@@ -171,6 +171,9 @@ protected:
                                            std::u16string& name, bool& updated) {
             return macroManager ? macroManager(owner, sets, name, updated) : kModalCancel;
         };
+        services.openApplications = [this](QWidget* owner) {
+            if (applications) applications(owner);
+        };
         window = std::make_unique<TZORCFGMAIN>(services);
     }
 
@@ -222,6 +225,7 @@ protected:
     ScriptedChoosers choosers;
     ScriptedDialogs dialogs;
     MacroManagerOpener macroManager;     // the macro manager window; none: CANCEL
+    std::function<void(QWidget*)> applications;  // the APPLICATIONS window
     bool buildHiddenPagesLater = false;  // as zorcfg starts
     int afterFirstFrame = 0;             // times the window said it has been drawn
     bool keysOnlyWhileFocused = false;   // the key hook sees only the window's own keys

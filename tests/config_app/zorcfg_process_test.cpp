@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "app_profiles/app_rules.h"
 #include "device/device_commands.h"
 #include "device/device_encoders.h"
 #include "device/profile_image.h"
@@ -514,6 +515,55 @@ TEST_F(ZorcfgProcess, EveryOperableControlHasAName) {
         for (const Accessible& control : unnamed) names += control.Describe() + "\n";
         EXPECT_TRUE(unnamed.empty()) << tab << ":\n" << names;
     }
+}
+
+// The rules of a profile per application, made in the APPLICATIONS window as a screen reader
+// reaches it: each change is in the file at once, beside what zorctl stored before.
+TEST_F(ZorcfgProcess, RulesAreAddedAndRemovedInTheApplicationsWindow) {
+    const fs::path file = Home() / ".config" / "zor" / "applications.conf";
+    const auto stored = [&file] { return LoadAppRules(file).rules; };
+    ASSERT_EQ(Zorctl("app add steam PROFILE5 --by class"), 0);
+
+    ASSERT_TRUE(Control(ATSPI_ROLE_PUSH_BUTTON, "APPLICATIONS").DoAction("Press"));
+    const Accessible dialog = WaitForWindow(app_, "APPLICATIONS");
+    ASSERT_TRUE(dialog) << DumpTree(app_, 2);
+    const auto in = [&dialog](const Query& query) {
+        const Accessible found = WaitFor(dialog, query);
+        EXPECT_TRUE(found) << query.Describe() << "\n" << DumpTree(dialog, 4);
+        return found;
+    };
+    std::string unnamed;
+    for (const Accessible& control : UnnamedControls(dialog)) unnamed += control.Describe() + "\n";
+    EXPECT_TRUE(unnamed.empty()) << unnamed;
+    // Opened after zorctl's edit, the window shows it; the first rule switched following on.
+    ASSERT_TRUE(in({.role = ATSPI_ROLE_LIST_ITEM, .name = "steam · CLASS · PROFILE5"}));
+    const Accessible follow =
+        in({.role = ATSPI_ROLE_CHECK_BOX, .name = "FOLLOW THE APPLICATION IN FRONT"});
+    EXPECT_TRUE(follow.Has(ATSPI_STATE_CHECKED));
+
+    ASSERT_TRUE(in({.role = ATSPI_ROLE_TEXT, .name = "APPLICATION:"}).SetText("firefox"));
+    const Status profile =
+        ChooseItem(in({.role = ATSPI_ROLE_COMBO_BOX, .description = "PROFILE:"}), "PROFILE2");
+    ASSERT_TRUE(profile) << profile.error;
+    ASSERT_TRUE(in({.role = ATSPI_ROLE_PUSH_BUTTON, .name = "ADD"}).DoAction("Press"));
+    EXPECT_TRUE(WaitUntil([&] {
+        return stored() ==
+               AppRules{true, {{MatchBy::Class, "steam", 4}, {MatchBy::Exe, "firefox", 1}}};
+    }));
+    ASSERT_TRUE(in({.role = ATSPI_ROLE_LIST_ITEM, .name = "firefox · EXE · PROFILE2"}));
+
+    const Status chosen = ChooseItem(in({.name = "RULES"}), "steam · CLASS · PROFILE5");
+    ASSERT_TRUE(chosen) << chosen.error;
+    ASSERT_TRUE(in({.role = ATSPI_ROLE_PUSH_BUTTON, .name = "REMOVE"}).DoAction("Press"));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return stored() == AppRules{true, {{MatchBy::Exe, "firefox", 1}}}; }));
+
+    ASSERT_TRUE(follow.DoAction("Toggle"));
+    EXPECT_TRUE(WaitUntil([&] { return !stored().following; }));
+
+    ASSERT_TRUE(in({.role = ATSPI_ROLE_PUSH_BUTTON, .name = "CLOSE"}).DoAction("Press"));
+    EXPECT_TRUE(WaitUntil([&] { return !FindWindow(app_, "APPLICATIONS"); }));
+    EXPECT_EQ(stored(), (AppRules{false, {{MatchBy::Exe, "firefox", 1}}}));
 }
 
 }  // namespace
