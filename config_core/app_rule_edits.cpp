@@ -53,8 +53,7 @@ AppRulesEditOutcome RemoveAppRule(const AppRulesPlace& place, IPeerMessenger& mo
                                   const std::string& application, std::optional<MatchBy> by) {
     return Edit(place, monitor, [&](AppRules& rules) {
         return std::erase_if(rules.rules, [&](const AppRule& r) {
-                   return (!by || r.by == *by) &&
-                          SameApplication(r, AppRule{r.by, application, 0});
+                   return (!by || r.by == *by) && SameApplication(r, AppRule{r.by, application, 0});
                }) != 0;
     });
 }

@@ -37,8 +37,7 @@ struct AppRulesEditOutcome {
 [[nodiscard]] AppRulesEditOutcome AddAppRule(const AppRulesPlace& place, IPeerMessenger& monitor,
                                              const AppRule& rule);
 // Every rule for `application` (looked at the `by` way only, when given).
-[[nodiscard]] AppRulesEditOutcome RemoveAppRule(const AppRulesPlace& place,
-                                                IPeerMessenger& monitor,
+[[nodiscard]] AppRulesEditOutcome RemoveAppRule(const AppRulesPlace& place, IPeerMessenger& monitor,
                                                 const std::string& application,
                                                 std::optional<MatchBy> by = std::nullopt);
 [[nodiscard]] AppRulesEditOutcome SetAppFollowing(const AppRulesPlace& place,

@@ -23,8 +23,7 @@ public:
 
     [[nodiscard]] bool TakeEvents() override {
         bool changed = false;
-        while (const XcbPtr<xcb_generic_event_t> event{
-                   xcb_.pollForEvent(client_->Connection())}) {
+        while (const XcbPtr<xcb_generic_event_t> event{xcb_.pollForEvent(client_->Connection())}) {
             if ((event->response_type & kEventTypeMask) != XCB_PROPERTY_NOTIFY) continue;
             const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
             if (notice->window == client_->Root() && notice->atom == activeAtom_) {

@@ -94,7 +94,8 @@ std::vector<std::uint8_t> XcbClient::Property(xcb_window_t window, xcb_atom_t pr
 std::vector<xcb_window_t> XcbClient::WindowList(xcb_window_t window, xcb_atom_t property) {
     const std::vector<std::uint8_t> value = Property(window, property, XCB_ATOM_WINDOW);
     std::vector<xcb_window_t> windows(value.size() / sizeof(xcb_window_t));
-    if (!windows.empty()) std::memcpy(windows.data(), value.data(), windows.size() * sizeof(xcb_window_t));
+    if (!windows.empty())
+        std::memcpy(windows.data(), value.data(), windows.size() * sizeof(xcb_window_t));
     return windows;
 }
 

@@ -42,10 +42,9 @@ TDialogFrame::TDialogFrame(QWidget* owner, DialogSize size)
     background->setGeometry(0, 0, width, height);
     background->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPixmap picture;
-    ImageDataBase().AssignIMAGE(picture,
-                                large ? QStringLiteral("dlg-back-large.png")
-                                      : QStringLiteral("dlg-back.png"),
-                                QStringLiteral("background"));
+    ImageDataBase().AssignIMAGE(
+        picture, large ? QStringLiteral("dlg-back-large.png") : QStringLiteral("dlg-back.png"),
+        QStringLiteral("background"));
     background->setPixmap(picture);
     background->setScaledContents(true);
 

@@ -25,8 +25,9 @@ void RuleListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const int roles[] = {kRuleApplicationRole, kRuleByRole, kRuleProfileRole};
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const int left = option.rect.left() + columns_[c];
-        const int right = c + 1 < columns_.size() ? option.rect.left() + columns_[c + 1] - kColumnGap
-                                                  : option.rect.right() - kColumnGap;
+        const int right = c + 1 < columns_.size()
+                              ? option.rect.left() + columns_[c + 1] - kColumnGap
+                              : option.rect.right() - kColumnGap;
         const QRect cell(left, option.rect.top(), right - left, option.rect.height());
         const QString text = index.data(roles[c]).toString();
         painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter,

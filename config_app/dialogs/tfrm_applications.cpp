@@ -61,13 +61,15 @@ constexpr MatchBy kByOrder[] = {MatchBy::Exe, MatchBy::Class, MatchBy::Title};
         case FollowedWindows::All:
             return Tr(ZOR_TEXT("THE WINDOWS OF ALL APPLICATIONS ARE FOLLOWED ON THIS DESKTOP."));
         case FollowedWindows::X11Only:
-            return Tr(ZOR_TEXT("ONLY X11 APPLICATIONS (XWAYLAND, MOST GAMES) ARE FOLLOWED; NATIVE "
-                               "WAYLAND WINDOWS ARE NOT."));
+            return Tr(
+                ZOR_TEXT("ONLY X11 APPLICATIONS (XWAYLAND, MOST GAMES) ARE FOLLOWED; NATIVE "
+                         "WAYLAND WINDOWS ARE NOT."));
         case FollowedWindows::None:
             break;
     }
-    return Tr(ZOR_TEXT("THIS DESKTOP DOES NOT TELL WHICH WINDOW IS IN FRONT: THE RULES ARE KEPT "
-                       "BUT SWITCH NOTHING."));
+    return Tr(
+        ZOR_TEXT("THIS DESKTOP DOES NOT TELL WHICH WINDOW IS IN FRONT: THE RULES ARE KEPT "
+                 "BUT SWITCH NOTHING."));
 }
 
 }  // namespace
@@ -157,10 +159,8 @@ QAbstractButton* TFrmApplications::BtnRemove() const {
 }
 
 void TFrmApplications::BuildList() {
-    const char* headers[] = {ZOR_TEXT("APPLICATION"), ZOR_TEXT("MATCHED BY"),
-                             ZOR_TEXT("PROFILE")};
-    const char* headerNames[] = {"LabelColumnApplication", "LabelColumnBy",
-                                 "LabelColumnProfile"};
+    const char* headers[] = {ZOR_TEXT("APPLICATION"), ZOR_TEXT("MATCHED BY"), ZOR_TEXT("PROFILE")};
+    const char* headerNames[] = {"LabelColumnApplication", "LabelColumnBy", "LabelColumnProfile"};
     for (std::size_t c = 0; c < kColumns.size(); ++c) {
         const int left = kDialogMargin + kColumns[c];
         const int right = c + 1 < kColumns.size() ? kDialogMargin + kColumns[c + 1] : kRight;
@@ -199,9 +199,8 @@ void TFrmApplications::BuildAddRow() {
         return combo;
     };
     const int boxWidth = kRight - kBoxLeft;
-    QLabel* windowsLabel =
-        AddLabel("LabelOpenWindows", ZOR_TEXT("OPEN WINDOWS:"),
-                 QRect(kDialogMargin, kWindowsTop, kCaptionWidth, kRowHeight));
+    QLabel* windowsLabel = AddLabel("LabelOpenWindows", ZOR_TEXT("OPEN WINDOWS:"),
+                                    QRect(kDialogMargin, kWindowsTop, kCaptionWidth, kRowHeight));
     ComboOpenWindows_ = addCombo("ComboOpenWindows",
                                  QRect(kBoxLeft, kWindowsTop, boxWidth, kRowHeight), windowsLabel);
     ComboOpenWindows_->addItem(Tr(ZOR_TEXT("CHOOSE ONE, OR TYPE A NAME BELOW")));
@@ -233,9 +232,9 @@ void TFrmApplications::BuildAddRow() {
         "LabelProfile", ZOR_TEXT("PROFILE:"),
         QRect(profileCaptionLeft, kMatchTop, profileBoxLeft - 6 - profileCaptionLeft, kRowHeight),
         Qt::AlignRight | Qt::AlignVCenter);
-    ComboProfile_ = addCombo("ComboProfile",
-                             QRect(profileBoxLeft, kMatchTop, kProfileBoxWidth, kRowHeight),
-                             profileLabel);
+    ComboProfile_ =
+        addCombo("ComboProfile", QRect(profileBoxLeft, kMatchTop, kProfileBoxWidth, kRowHeight),
+                 profileLabel);
     for (int p = 0; p < kProfileCount; ++p) ComboProfile_->addItem(ProfileCaption(p), p);
 
     BtnAdd_ = new TPictureButton(QStringLiteral("ok"), QStringLiteral("buttons"), this);
@@ -262,8 +261,8 @@ void TFrmApplications::Show(const ParsedAppRules& parsed) {
         const QString application = QString::fromStdString(rule.application);
         const QString by = ByCaption(rule.by);
         const QString profile = ProfileCaption(rule.profile);
-        auto* item = new QListWidgetItem(
-            application + QStringLiteral(" · ") + by + QStringLiteral(" · ") + profile);
+        auto* item = new QListWidgetItem(application + QStringLiteral(" · ") + by +
+                                         QStringLiteral(" · ") + profile);
         item->setData(kRuleApplicationRole, application);
         item->setData(kRuleByRole, by);
         item->setData(kRuleProfileRole, profile);
@@ -331,9 +330,9 @@ void TFrmApplications::OpenWindowChosen(int index) {
 void TFrmApplications::ByChanged() {
     const int window = ComboOpenWindows_->currentIndex() - 1;
     if (window < 0 || static_cast<std::size_t>(window) >= openWindows_.size()) return;
-    EditApplication_->setText(QString::fromStdString(
-        RuleNameOf(openWindows_[static_cast<std::size_t>(window)],
-                   static_cast<MatchBy>(ComboBy_->currentData().toInt()))));
+    EditApplication_->setText(
+        QString::fromStdString(RuleNameOf(openWindows_[static_cast<std::size_t>(window)],
+                                          static_cast<MatchBy>(ComboBy_->currentData().toInt()))));
 }
 
 void TFrmApplications::Tell(const QString& text) {

@@ -225,10 +225,11 @@ protected:
     ScriptedChoosers choosers;
     ScriptedDialogs dialogs;
     MacroManagerOpener macroManager;     // the macro manager window; none: CANCEL
-    std::function<void(QWidget*)> applications;  // the APPLICATIONS window
     bool buildHiddenPagesLater = false;  // as zorcfg starts
     int afterFirstFrame = 0;             // times the window said it has been drawn
     bool keysOnlyWhileFocused = false;   // the key hook sees only the window's own keys
+    // The APPLICATIONS window; none: the button opens nothing.
+    std::function<void(QWidget*)> applications;
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TZORCFGMAIN> window;
 };

@@ -555,8 +555,9 @@ TEST_F(ZorcfgProcess, RulesAreAddedAndRemovedInTheApplicationsWindow) {
     const Status chosen = ChooseItem(in({.name = "RULES"}), "steam · CLASS · PROFILE5");
     ASSERT_TRUE(chosen) << chosen.error;
     ASSERT_TRUE(in({.role = ATSPI_ROLE_PUSH_BUTTON, .name = "REMOVE"}).DoAction("Press"));
-    EXPECT_TRUE(WaitUntil(
-        [&] { return stored() == AppRules{true, {{MatchBy::Exe, "firefox", 1}}}; }));
+    EXPECT_TRUE(WaitUntil([&] {
+        return stored() == AppRules{true, {{MatchBy::Exe, "firefox", 1}}};
+    }));
 
     ASSERT_TRUE(follow.DoAction("Toggle"));
     EXPECT_TRUE(WaitUntil([&] { return !stored().following; }));

@@ -68,8 +68,10 @@ protected:
 
     [[nodiscard]] ApplicationsDialogServices Services(
         FollowedWindows followed = FollowedWindows::All) {
-        return {windows, monitor, {home.ConfigHome() / "zor" / "applications.conf",
-                                   home.ConfigHome() / "zor" / "registry"},
+        return {windows,
+                monitor,
+                {home.ConfigHome() / "zor" / "applications.conf",
+                 home.ConfigHome() / "zor" / "registry"},
                 followed};
     }
     void WriteRules(const std::string& text) const {
@@ -164,9 +166,7 @@ TEST_F(ApplicationsDialogTest, AddRemoveAndTheSwitchAreStoredAtOnceAndTold) {
     EXPECT_TRUE(dialog.EditApplication()->text().isEmpty()) << "ready for the next one";
 
     // Another program adds one meanwhile: the next change keeps it and shows it.
-    {
-        std::ofstream(RulesFile(), std::ios::app) << "class PROFILE5 Steam\n";
-    }
+    { std::ofstream(RulesFile(), std::ios::app) << "class PROFILE5 Steam\n"; }
     dialog.EditApplication()->setText(QStringLiteral("  Doom  "));
     dialog.ComboBy()->setCurrentIndex(dialog.ComboBy()->findData(static_cast<int>(MatchBy::Title)));
     dialog.ComboProfile()->setCurrentIndex(3);
@@ -215,9 +215,10 @@ TEST_F(ApplicationsDialogTest, WhatCannotBeDoneIsToldInTheWindowAndChangesNothin
 }
 
 TEST_F(ApplicationsDialogTest, TextsFitEveryControlIsNamedAndPicturesAreKept) {
-    WriteRules("following on\nexe PROFILE2 firefox\nclass PROFILE5 steam\n"
-               "title PROFILE4 A very long window title that the row has to cut short in the list\n"
-               "exe PROFILE9 game\n");
+    WriteRules(
+        "following on\nexe PROFILE2 firefox\nclass PROFILE5 steam\n"
+        "title PROFILE4 A very long window title that the row has to cut short in the list\n"
+        "exe PROFILE9 game\n");
     const FollowedWindows desktops[] = {FollowedWindows::All, FollowedWindows::X11Only,
                                         FollowedWindows::None};
     struct Named {
@@ -253,20 +254,7 @@ TEST_F(ApplicationsDialogTest, TextsFitEveryControlIsNamedAndPicturesAreKept) {
                 EXPECT_EQ(AccessibleCaption(widget), Translate(QString::fromUtf8(control.english)))
                     << control.objectName;
             }
-            // The visible controls do not cover each other.
-            std::vector<const QWidget*> shown;
-            for (const QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (child->isVisible() && child->objectName() != QStringLiteral("Background")) {
-                    shown.push_back(child);
-                }
-            }
-            for (std::size_t i = 0; i < shown.size(); ++i) {
-                for (std::size_t j = i + 1; j < shown.size(); ++j) {
-                    EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
-                        << shown[i]->objectName().toStdString() << " and "
-                        << shown[j]->objectName().toStdString();
-                }
-            }
+            ExpectNoOverlap(dialog);
             if (desktop == FollowedWindows::X11Only) {
                 dialog.ListRules()->setCurrentRow(1);
                 const QString picture =

@@ -61,26 +61,43 @@ TEST(AppRuleEdits, EachEditIsStoredWithTheBrokenLinesAndTold) {
         };
     };
     const Case cases[] = {
-        {"the first rule switches following on", nullptr, add(MatchBy::Exe, "firefox", 1),
-         AppRuleEditResult::Done, {true, {{MatchBy::Exe, "firefox", 1}}}},
-        {"a later rule leaves following off", "following off\nexe PROFILE1 a\n",
-         add(MatchBy::Title, "Doom", 4), AppRuleEditResult::Done,
+        {"the first rule switches following on",
+         nullptr,
+         add(MatchBy::Exe, "firefox", 1),
+         AppRuleEditResult::Done,
+         {true, {{MatchBy::Exe, "firefox", 1}}}},
+        {"a later rule leaves following off",
+         "following off\nexe PROFILE1 a\n",
+         add(MatchBy::Title, "Doom", 4),
+         AppRuleEditResult::Done,
          {false, {{MatchBy::Exe, "a", 0}, {MatchBy::Title, "Doom", 4}}}},
         {"the same application in other letters takes the new profile",
          "following on\nexe PROFILE1 FireFox\nclass PROFILE2 firefox\n",
-         add(MatchBy::Exe, "firefox", 3), AppRuleEditResult::Done,
+         add(MatchBy::Exe, "firefox", 3),
+         AppRuleEditResult::Done,
          {true, {{MatchBy::Exe, "FireFox", 3}, {MatchBy::Class, "firefox", 1}}}},
-        {"remove takes every way of matching", "following on\nexe PROFILE1 a\nclass PROFILE2 A\n",
-         remove("a", std::nullopt), AppRuleEditResult::Done, {true, {}}},
-        {"remove by one way leaves the others", "following on\nexe PROFILE1 a\nclass PROFILE2 A\n",
-         remove("a", MatchBy::Class), AppRuleEditResult::Done, {true, {{MatchBy::Exe, "a", 0}}}},
-        {"remove of a missing rule", "following on\nexe PROFILE1 a\n", remove("b", std::nullopt),
-         AppRuleEditResult::NoSuchRule, {true, {{MatchBy::Exe, "a", 0}}}},
-        {"following off", "following on\nexe PROFILE1 a\n",
+        {"remove takes every way of matching",
+         "following on\nexe PROFILE1 a\nclass PROFILE2 A\n",
+         remove("a", std::nullopt),
+         AppRuleEditResult::Done,
+         {true, {}}},
+        {"remove by one way leaves the others",
+         "following on\nexe PROFILE1 a\nclass PROFILE2 A\n",
+         remove("a", MatchBy::Class),
+         AppRuleEditResult::Done,
+         {true, {{MatchBy::Exe, "a", 0}}}},
+        {"remove of a missing rule",
+         "following on\nexe PROFILE1 a\n",
+         remove("b", std::nullopt),
+         AppRuleEditResult::NoSuchRule,
+         {true, {{MatchBy::Exe, "a", 0}}}},
+        {"following off",
+         "following on\nexe PROFILE1 a\n",
          [](const AppRulesPlace& place, IPeerMessenger& monitor) {
              return SetAppFollowing(place, monitor, false);
          },
-         AppRuleEditResult::Done, {false, {{MatchBy::Exe, "a", 0}}}},
+         AppRuleEditResult::Done,
+         {false, {{MatchBy::Exe, "a", 0}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,9 +116,9 @@ TEST(AppRuleEdits, EachEditIsStoredWithTheBrokenLinesAndTold) {
         EXPECT_EQ(outcome.parsed.rules, c.after);
         EXPECT_EQ(LoadAppRules(place.file).rules, c.after);
         if (c.result == AppRuleEditResult::Done) {
-            EXPECT_EQ(monitor.told, std::vector<std::string>{std::string(kMonitorWindowClass) +
-                                                             ":" +
-                                                             std::to_string(MSG_APP_RULES_CHANGED)});
+            EXPECT_EQ(monitor.told,
+                      std::vector<std::string>{std::string(kMonitorWindowClass) + ":" +
+                                               std::to_string(MSG_APP_RULES_CHANGED)});
         } else {
             EXPECT_TRUE(monitor.told.empty());
             EXPECT_EQ(ReadText(place.file), textBefore) << "nothing changed, nothing written";

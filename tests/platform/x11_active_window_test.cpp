@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -37,17 +35,12 @@ TEST_F(X11ActiveWindowTest, FollowsTheWindowInFrontAndItsTitle) {
     EXPECT_GE(watch->Fd(), 0);
     EXPECT_EQ(watch->Current(), std::nullopt) << "no window manager has named one yet";
 
-    const ::Window game = MakeWindow();
-    SetText(game, "WM_CLASS", "STRING", std::string("gameinst\0GameClass\0", 19));
-    SetText(game, "_NET_WM_NAME", "UTF8_STRING", "Level 1 · Ärger");
-    SetPid(game, ::getpid());
-    const ::Window notes = MakeWindow();
-    SetText(notes, "WM_NAME", "STRING", "Notes");
+    const ::Window game = MakeGameWindow();
+    const ::Window notes = MakeNotesWindow();
 
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").filename().string();
     Activate(game);
     ASSERT_TRUE(WaitForChange(*watch));
-    EXPECT_EQ(watch->Current(), (ActiveWindow{self, "GameClass", "gameinst", "Level 1 · Ärger"}));
+    EXPECT_EQ(watch->Current(), (ActiveWindow{SelfName(), "GameClass", "gameinst", kGameTitle}));
 
     SetText(game, "_NET_WM_NAME", "UTF8_STRING", "Level 2");
     ASSERT_TRUE(WaitForChange(*watch));

@@ -4,7 +4,9 @@
 // After GoogleTest: Xlib's macros (None, ...) would clash with its names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +53,26 @@ protected:
                         XInternAtom(display_, "_NET_ACTIVE_WINDOW", False), XA_WINDOW, 32,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(&w), 1);
         XFlush(display_);
+    }
+
+    // A window of this process that tells everything: class, instance, a UTF-8 title, its pid.
+    // As a rule sees it: ActiveWindow{SelfName(), "GameClass", "gameinst", kGameTitle}.
+    static constexpr const char* kGameTitle = "Level 1 · Ärger";
+    ::Window MakeGameWindow() {
+        const ::Window game = MakeWindow();
+        SetText(game, "WM_CLASS", "STRING", std::string("gameinst\0GameClass\0", 19));
+        SetText(game, "_NET_WM_NAME", "UTF8_STRING", kGameTitle);
+        SetPid(game, ::getpid());
+        return game;
+    }
+    // A window that tells only its old-style title.
+    ::Window MakeNotesWindow() {
+        const ::Window notes = MakeWindow();
+        SetText(notes, "WM_NAME", "STRING", "Notes");
+        return notes;
+    }
+    [[nodiscard]] static std::string SelfName() {
+        return std::filesystem::read_symlink("/proc/self/exe").filename().string();
     }
 
     // The root's _NET_CLIENT_LIST, as a window manager keeps it.
