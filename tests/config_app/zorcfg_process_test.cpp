@@ -35,6 +35,7 @@
 #include "tests/support/atspi/search.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_env.h"
+#include "tests/support/x11_client_window.h"
 
 // After every other header: Xlib's macros clash with names in them.
 #include <X11/keysym.h>
@@ -523,6 +524,11 @@ TEST_F(ZorcfgProcess, RulesAreAddedAndRemovedInTheApplicationsWindow) {
     const fs::path file = Home() / ".config" / "zor" / "applications.conf";
     const auto stored = [&file] { return LoadAppRules(file).rules; };
     ASSERT_EQ(Zorctl("app add steam PROFILE5 --by class"), 0);
+    // A window of this test program, as the window manager lists it.
+    const auto game =
+        test::X11ClientWindow::Open(session_->Display(), "gameinst", "GameClass", "Level 1");
+    ASSERT_NE(game, nullptr);
+    const std::string self = fs::read_symlink("/proc/self/exe").filename().string();
 
     ASSERT_TRUE(Control(ATSPI_ROLE_PUSH_BUTTON, "APPLICATIONS").DoAction("Press"));
     const Accessible dialog = WaitForWindow(app_, "APPLICATIONS");
@@ -541,14 +547,34 @@ TEST_F(ZorcfgProcess, RulesAreAddedAndRemovedInTheApplicationsWindow) {
         in({.role = ATSPI_ROLE_CHECK_BOX, .name = "FOLLOW THE APPLICATION IN FRONT"});
     EXPECT_TRUE(follow.Has(ATSPI_STATE_CHECKED));
 
-    ASSERT_TRUE(in({.role = ATSPI_ROLE_TEXT, .name = "APPLICATION:"}).SetText("firefox"));
+    // Chosen from the open windows: matched by its program, or by its class.
+    const Accessible name = in({.role = ATSPI_ROLE_TEXT, .name = "APPLICATION:"});
+    const Status window =
+        ChooseItem(in({.role = ATSPI_ROLE_COMBO_BOX, .description = "OPEN WINDOWS:"}),
+                   self + " — Level 1");
+    ASSERT_TRUE(window) << window.error;
+    EXPECT_TRUE(WaitUntil([&] { return name.Text() == self; })) << name.Text().value_or("");
+    const Status byClass =
+        ChooseItem(in({.role = ATSPI_ROLE_COMBO_BOX, .description = "MATCHED BY:"}), "CLASS");
+    ASSERT_TRUE(byClass) << byClass.error;
+    EXPECT_TRUE(WaitUntil([&] { return name.Text() == "GameClass"; }));
+    ASSERT_TRUE(in({.role = ATSPI_ROLE_PUSH_BUTTON, .name = "ADD"}).DoAction("Press"));
+    ASSERT_TRUE(in({.role = ATSPI_ROLE_LIST_ITEM, .name = "GameClass · CLASS · PROFILE1"}));
+
+    // Typed.
+    const Status byExe =
+        ChooseItem(in({.role = ATSPI_ROLE_COMBO_BOX, .description = "MATCHED BY:"}), "EXE");
+    ASSERT_TRUE(byExe) << byExe.error;
+    ASSERT_TRUE(name.SetText("firefox"));
     const Status profile =
         ChooseItem(in({.role = ATSPI_ROLE_COMBO_BOX, .description = "PROFILE:"}), "PROFILE2");
     ASSERT_TRUE(profile) << profile.error;
     ASSERT_TRUE(in({.role = ATSPI_ROLE_PUSH_BUTTON, .name = "ADD"}).DoAction("Press"));
     EXPECT_TRUE(WaitUntil([&] {
-        return stored() ==
-               AppRules{true, {{MatchBy::Class, "steam", 4}, {MatchBy::Exe, "firefox", 1}}};
+        return stored() == AppRules{true,
+                                    {{MatchBy::Class, "steam", 4},
+                                     {MatchBy::Class, "GameClass", 0},
+                                     {MatchBy::Exe, "firefox", 1}}};
     }));
     ASSERT_TRUE(in({.role = ATSPI_ROLE_LIST_ITEM, .name = "firefox · EXE · PROFILE2"}));
 
@@ -556,7 +582,8 @@ TEST_F(ZorcfgProcess, RulesAreAddedAndRemovedInTheApplicationsWindow) {
     ASSERT_TRUE(chosen) << chosen.error;
     ASSERT_TRUE(in({.role = ATSPI_ROLE_PUSH_BUTTON, .name = "REMOVE"}).DoAction("Press"));
     EXPECT_TRUE(WaitUntil([&] {
-        return stored() == AppRules{true, {{MatchBy::Exe, "firefox", 1}}};
+        return stored() ==
+               AppRules{true, {{MatchBy::Class, "GameClass", 0}, {MatchBy::Exe, "firefox", 1}}};
     }));
 
     ASSERT_TRUE(follow.DoAction("Toggle"));
@@ -564,7 +591,8 @@ TEST_F(ZorcfgProcess, RulesAreAddedAndRemovedInTheApplicationsWindow) {
 
     ASSERT_TRUE(in({.role = ATSPI_ROLE_PUSH_BUTTON, .name = "CLOSE"}).DoAction("Press"));
     EXPECT_TRUE(WaitUntil([&] { return !FindWindow(app_, "APPLICATIONS"); }));
-    EXPECT_EQ(stored(), (AppRules{false, {{MatchBy::Exe, "firefox", 1}}}));
+    EXPECT_EQ(stored(),
+              (AppRules{false, {{MatchBy::Class, "GameClass", 0}, {MatchBy::Exe, "firefox", 1}}}));
 }
 
 }  // namespace
