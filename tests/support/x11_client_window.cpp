@@ -38,9 +38,8 @@ std::unique_ptr<X11ClientWindow> X11ClientWindow::Open(const std::string& displa
     XChangeProperty(d, c->window, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
     const long listed = static_cast<long>(c->window);
-    XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST", False),
-                    XA_WINDOW, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&listed), 1);
+    XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST", False), XA_WINDOW,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&listed), 1);
     XSync(d, False);
     return std::unique_ptr<X11ClientWindow>(new X11ClientWindow(std::move(c)));
 }
