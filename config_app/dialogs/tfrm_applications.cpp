@@ -113,7 +113,10 @@ TFrmApplications::TFrmApplications(QWidget* owner, const ApplicationsDialogServi
     SetTranslatedText(CheckFollow_, "accessibleName",
                       QStringLiteral(ZOR_TEXT("FOLLOW THE APPLICATION IN FRONT")));
     connect(CheckFollow_, &QCheckBox::toggled, this, [this](bool on) {
-        (void)failures_.Run("following", [this, on] { FollowToggled(on); });
+        if (failures_.Run("following", [this, on] { FollowToggled(on); })) return;
+        // Not stored: the box shows what the file still says.
+        const QSignalBlocker quiet(CheckFollow_);
+        CheckFollow_->setChecked(!on);
     });
 
     LabelDesktop_ = new QLabel(FollowedText(s_.followed), this);  // owned by the window

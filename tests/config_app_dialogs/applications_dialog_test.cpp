@@ -211,6 +211,9 @@ TEST_F(ApplicationsDialogTest, WhatCannotBeDoneIsToldInTheWindowAndChangesNothin
     EXPECT_TRUE(stuck.LabelStatus()->text().startsWith(
         Translate(QStringLiteral("THE RULES COULD NOT BE READ OR STORED:"))))
         << stuck.LabelStatus()->text().toStdString();
+    ASSERT_TRUE(stuck.CheckFollow()->isChecked());
+    stuck.CheckFollow()->click();
+    EXPECT_TRUE(stuck.CheckFollow()->isChecked()) << "the box shows what the file still says";
     EXPECT_EQ(RulesText(), before);
 }
 
