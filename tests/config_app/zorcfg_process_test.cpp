@@ -549,9 +549,8 @@ TEST_F(ZorcfgProcess, RulesAreAddedAndRemovedInTheApplicationsWindow) {
 
     // Chosen from the open windows: matched by its program, or by its class.
     const Accessible name = in({.role = ATSPI_ROLE_TEXT, .name = "APPLICATION:"});
-    const Status window =
-        ChooseItem(in({.role = ATSPI_ROLE_COMBO_BOX, .description = "OPEN WINDOWS:"}),
-                   self + " — Level 1");
+    const Status window = ChooseItem(
+        in({.role = ATSPI_ROLE_COMBO_BOX, .description = "OPEN WINDOWS:"}), self + " — Level 1");
     ASSERT_TRUE(window) << window.error;
     EXPECT_TRUE(WaitUntil([&] { return name.Text() == self; })) << name.Text().value_or("");
     const Status byClass =
