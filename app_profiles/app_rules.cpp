@@ -101,6 +101,11 @@ ParsedAppRules ParseAppRules(std::string_view text) {
         const std::string_view line = Trim(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         ++number;
+        // Kept by an earlier rewrite, and told then: it stays kept through every later one.
+        if (line.starts_with(Trim(kSkippedMark))) {
+            parsed.skippedLines.emplace_back(Trim(line.substr(Trim(kSkippedMark).size())));
+            continue;
+        }
         if (line.empty() || line.front() == '#') continue;
         const auto problem = [&](std::string reason) {
             parsed.problems.push_back({number, std::move(reason)});

@@ -45,7 +45,8 @@ struct RulesProblem {
 struct ParsedAppRules {
     AppRules rules;
     std::vector<RulesProblem> problems;
-    // The skipped lines as they stand, so a rewrite keeps what the user typed.
+    // The skipped lines as they stand, so a rewrite keeps what the user typed; lines a rewrite
+    // kept before come back here too, without a problem.
     std::vector<std::string> skippedLines;
 };
 

@@ -9,11 +9,8 @@
 #include "cli/exit_codes.h"
 #include "cli/json_writer.h"
 #include "cli/terminal_text.h"
-#include "platform/folders.h"
-#include "platform/peer_messages.h"
+#include "config_core/app_rule_edits.h"
 #include "platform/qt/qt_peer_messenger.h"
-#include "platform/settings_lock.h"
-#include "profile/shared_names.h"
 
 namespace zor {
 namespace {
@@ -34,12 +31,6 @@ void TellProblems(const ParsedAppRules& parsed, const std::filesystem::path& pat
         std::cerr << "zorctl: " << TerminalSafe(path.string()) << " line " << p.line << ": "
                   << TerminalSafe(p.reason) << " (skipped)\n";
     }
-}
-
-// A running monitor follows the new rules at once; none running is no error.
-void TellMonitor() {
-    QtPeerMessenger messenger;
-    (void)messenger.SendPeerMessage(std::string(kMonitorWindowClass), MSG_APP_RULES_CHANGED, 0, 0);
 }
 
 int List(const std::vector<std::string>& args) {
@@ -80,18 +71,13 @@ int List(const std::vector<std::string>& args) {
     return kExitOk;
 }
 
-// Reads the rules, lets `change` edit them and writes them back, under the settings lock.
-template <typename Change>
-int Edit(Change change) {
-    const std::filesystem::path path = AppRulesPath();
-    const SettingsLock lock = SettingsLock::Acquire(XdgUserFolders().SettingsBase());
-    ParsedAppRules parsed = LoadAppRules(path);
-    TellProblems(parsed, path);
-    const int result = change(parsed.rules);
-    if (result != kExitOk) return result;
-    SaveAppRules(path, parsed.rules, parsed.skippedLines);
-    TellMonitor();
-    return kExitOk;
+// Tells what the file said of its broken lines; an edit that found nothing to remove says so.
+int Told(const AppRulesEditOutcome& outcome, const AppRulesPlace& place,
+         const std::string& application = {}) {
+    TellProblems(outcome.parsed, place.file);
+    if (outcome.result == AppRuleEditResult::Done) return kExitOk;
+    std::cerr << "zorctl app: no rule for '" << TerminalSafe(application) << "'\n";
+    return kExitUnknownName;
 }
 
 // Takes "--by WORD" out of `args`; nullopt in `by` when absent. False on a bad value.
@@ -119,42 +105,27 @@ int Add(std::vector<std::string> args) {
         rule.application.find_first_not_of(" \t") == std::string::npos) {
         return Usage("an application name is one line of text");
     }
-    return Edit([&](AppRules& rules) {
-        const auto same = std::find_if(rules.rules.begin(), rules.rules.end(),
-                                       [&](const AppRule& r) { return SameApplication(r, rule); });
-        if (same != rules.rules.end()) {
-            same->profile = rule.profile;
-        } else {
-            // The first rule switches following on, as a user adding one expects it to work.
-            if (rules.rules.empty()) rules.following = true;
-            rules.rules.push_back(rule);
-        }
-        return kExitOk;
-    });
+    QtPeerMessenger monitor;
+    const AppRulesPlace place = AppRulesPlace::User();
+    return Told(AddAppRule(place, monitor, rule), place);
 }
 
 int Remove(std::vector<std::string> args) {
     std::optional<MatchBy> by;
     if (!TakeBy(args, by)) return Usage("--by takes exe, class or title");
     if (args.size() != 1) return Usage("remove takes an application");
-    return Edit([&](AppRules& rules) {
-        const auto gone = std::erase_if(rules.rules, [&](const AppRule& r) {
-            return (!by || r.by == *by) && SameApplication(r, AppRule{r.by, args[0], 0});
-        });
-        if (gone != 0) return kExitOk;
-        std::cerr << "zorctl app: no rule for '" << TerminalSafe(args[0]) << "'\n";
-        return kExitUnknownName;
-    });
+    QtPeerMessenger monitor;
+    const AppRulesPlace place = AppRulesPlace::User();
+    return Told(RemoveAppRule(place, monitor, args[0], by), place, args[0]);
 }
 
 int Following(const std::vector<std::string>& args) {
     if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
         return Usage("following takes on or off");
     }
-    return Edit([&](AppRules& rules) {
-        rules.following = args[0] == "on";
-        return kExitOk;
-    });
+    QtPeerMessenger monitor;
+    const AppRulesPlace place = AppRulesPlace::User();
+    return Told(SetAppFollowing(place, monitor, args[0] == "on"), place);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "config_app/dialogs/qt_config_dialogs.h"
+#include "config_app/dialogs/show_dialogs.h"
 #include "config_app/qt_choosers.h"
 #include "config_app/qt_macro_manager_opener.h"
 #include "config_app/skin_pictures.h"
@@ -27,6 +29,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/quit_on_signal.h"
 #include "platform/qt/single_instance.h"
+#include "platform/x11_open_windows.h"
 #include "profile/shared_names.h"
 #include "profile/tdm.h"
 #include "ui/error_box.h"
@@ -113,6 +116,16 @@ int main(int argc, char** argv) {
                                 },
                                 [&config] { return CreateArrivalSource(config); }};
         services.openMacroManager = QtMacroManagerOpener(mainThread, presenter, programFolder);
+        X11OpenWindows openWindows;
+        services.openApplications = [&openWindows, &messenger](QWidget* owner) {
+            const auto env = [](const char* name) {
+                const char* value = std::getenv(name);
+                return std::string_view(value != nullptr ? value : "");
+            };
+            ShowApplicationsDialog(owner,
+                                   {openWindows, messenger, AppRulesPlace::User(),
+                                    FollowedWindowsOn(env("WAYLAND_DISPLAY"), env("DISPLAY"))});
+        };
         services.skinPreload = std::move(skinPreload);
         services.macroSets = std::move(start->macroSets);
         services.storedDigests = start->storedDigests;

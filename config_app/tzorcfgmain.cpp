@@ -374,8 +374,8 @@ void TZORCFGMAIN::LoadSkin() {
     SkinButton(BTNFrontView, skin::kProfileSkin);
     SkinButton(BTNSIDEVIEW, skin::kProfileSkin);
     for (PictureButton* control : buttonControls_) SkinButton(control, skin::kAssignSkin);
-    for (PictureButton* button :
-         {BtnOK, BtnCancel, BtnApply, BtnRestor, BtnRestoreall, BtnLoad, BtnSave}) {
+    for (PictureButton* button : {BtnOK, BtnCancel, BtnApply, BtnRestor, BtnRestoreall, BtnLoad,
+                                  BtnSave, BtnApplications}) {
         SkinButton(button, skin::kToolSkin);
     }
     SkinButton(BTNMIN, skin::kMinimiseSkin);

@@ -107,6 +107,8 @@ struct ConfigServices {
     TuiHIDEvent::Options hidEventOptions{};
     // Empty: the MACRO MANAGER item does nothing.
     MacroManagerOpener openMacroManager{};
+    // Opens the APPLICATIONS window modally over `owner` (empty: the button does nothing).
+    std::function<void(QWidget* owner)> openApplications{};
     // The window's pictures, being decoded since the program began (null: the window starts it).
     std::shared_ptr<PicturePreload> skinPreload{};
     // The macro database, opened while the program began (null: the window opens it).
@@ -145,6 +147,7 @@ public:
     void BtnRestoreallClick();
     void BtnLoadClick();
     void BtnSaveClick();
+    void BtnApplicationsClick();
     void BtnCancelClick();
     bool ConfirmSaveOnClose();
     void PopBoxLanguageChange(int index);
@@ -374,6 +377,7 @@ private:
     PictureButton* BtnRestoreall = nullptr;
     PictureButton* BtnLoad = nullptr;
     PictureButton* BtnSave = nullptr;
+    PictureButton* BtnApplications = nullptr;
     PictureButton* BtnOK = nullptr;
     PictureButton* BtnCancel = nullptr;
     PictureButton* BtnApply = nullptr;

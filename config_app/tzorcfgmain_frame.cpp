@@ -1,5 +1,5 @@
-// The frame of the main window: title, boxes, tabs, profile buttons, RESTORE .. CANCEL, the
-// language box and the help button.
+// The frame of the main window: title, boxes, tabs, profile buttons, RESTORE .. CANCEL,
+// APPLICATIONS, the language box and the help button.
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -153,6 +153,9 @@ void TZORCFGMAIN::BuildFrame() {
          QRect(kLeftColumn, toolTop + 44, kToolWidth, kToolHeight), &TZORCFGMAIN::BtnLoadClick);
     tool(BtnSave, "BtnSave", ZOR_TEXT("SAVE AS"),
          QRect(toolRight, toolTop + 44, kToolWidth, kToolHeight), &TZORCFGMAIN::BtnSaveClick);
+    tool(BtnApplications, "BtnApplications", ZOR_TEXT("APPLICATIONS"),
+         QRect(kLeftColumn, toolTop + 88, kLeftWidth, kToolHeight),
+         &TZORCFGMAIN::BtnApplicationsClick);
     tool(BtnOK, "BtnOK", ZOR_TEXT("OK"),
          QRect(kMainWidth - 380, kBottomTop, kBottomWidth, kBottomHeight),
          &TZORCFGMAIN::BtnOKClick);
@@ -173,7 +176,7 @@ void TZORCFGMAIN::BuildFrame() {
     SetTranslatedText(ProgressBarTime, "accessibleName", QStringLiteral(ZOR_TEXT("PROGRESS")));
 
     // Mouse test area of the GENERAL page, below the profile tools.
-    const int testTop = toolTop + 96;
+    const int testTop = toolTop + 132;
     ListBoxMouseTest = new QListWidget(this);
     ListBoxMouseTest->setObjectName(QStringLiteral("ListBoxMouseTest"));
     ListBoxMouseTest->setGeometry(kLeftColumn, testTop, 150, 600 - 12 - testTop);
@@ -363,6 +366,11 @@ void TZORCFGMAIN::BtnSaveClick() {
         ProfileFileResult::Done) {
         dialogs_->ShowMessageDialog(Tr(ZOR_TEXT("WARNING")), Tr(kNoSavePermissionText));
     }
+}
+
+void TZORCFGMAIN::BtnApplicationsClick() {
+    // Opened from this entry, the window holds the monitor's messages until it closes.
+    if (s_.openApplications) s_.openApplications(this);
 }
 
 void TZORCFGMAIN::BtnCancelClick() {

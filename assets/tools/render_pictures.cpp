@@ -46,6 +46,8 @@ struct Picture {
 constexpr std::array kPictures{
     Picture{"background_main.svg", "background/cfgMainback.png", 1000, 640, State::Normal},
     Picture{"background_dialog.svg", "background/dlg-back.png", 478, 292, State::Normal},
+    Picture{"background_dialog_large.svg", "background/dlg-back-large.png", 640, 500,
+            State::Normal},
     Picture{"background_about.svg", "background/about-back.png", 504, 400, State::Normal},
     Picture{"mouse_front.svg", "background/mouse-layout-front.png", 420, 420, State::Normal},
     Picture{"mouse_side.svg", "background/mouse-layout-Side.png", 420, 420, State::Normal},

@@ -28,24 +28,29 @@ constexpr int kTitleLeft = 16;
 
 }  // namespace
 
-TDialogFrame::TDialogFrame(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
-    setFixedSize(kDialogWidth, kDialogHeight);
+TDialogFrame::TDialogFrame(QWidget* owner, DialogSize size)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+    const bool large = size == DialogSize::Large;
+    const int width = large ? kLargeDialogWidth : kDialogWidth;
+    const int height = large ? kLargeDialogHeight : kDialogHeight;
+    setFixedSize(width, height);
     setModal(true);
     setAttribute(Qt::WA_QuitOnClose, false);  // even as the only window, closing ends nothing
 
     auto* background = new QLabel(this);  // owned by the window
     background->setObjectName(QStringLiteral("Background"));
-    background->setGeometry(0, 0, kDialogWidth, kDialogHeight);
+    background->setGeometry(0, 0, width, height);
     background->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPixmap picture;
-    ImageDataBase().AssignIMAGE(picture, QStringLiteral("dlg-back.png"),
-                                QStringLiteral("background"));
+    ImageDataBase().AssignIMAGE(
+        picture, large ? QStringLiteral("dlg-back-large.png") : QStringLiteral("dlg-back.png"),
+        QStringLiteral("background"));
     background->setPixmap(picture);
     background->setScaledContents(true);
 
     LabelTitle_ = new QLabel(this);
     LabelTitle_->setObjectName(QStringLiteral("LabelTitle"));
-    LabelTitle_->setGeometry(kTitleLeft, 0, kDialogWidth - 2 * kTitleLeft, kDialogTitleHeight);
+    LabelTitle_->setGeometry(kTitleLeft, 0, width - 2 * kTitleLeft, kDialogTitleHeight);
     LabelTitle_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont titleFont = LabelTitle_->font();
     titleFont.setBold(true);
@@ -58,8 +63,14 @@ TDialogFrame::TDialogFrame(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Fra
         SetTranslatedText(button, "text", QString::fromUtf8(caption));  // also its name
         return button;
     };
-    BtnOK_ = makeButton("BtnOK", kDialogOkRect, ZOR_TEXT("OK"));
-    BtnCancel_ = makeButton("BtnCancel", kDialogCancelRect, ZOR_TEXT("CANCEL"));
+    const int buttonsTop = height - kDialogButtonsFromBottom;
+    BtnOK_ = makeButton("BtnOK",
+                        QRect(QPoint(width - kDialogOkFromRight, buttonsTop), kDialogOkRect.size()),
+                        ZOR_TEXT("OK"));
+    BtnCancel_ = makeButton(
+        "BtnCancel",
+        QRect(QPoint(width - kDialogCancelFromRight, buttonsTop), kDialogCancelRect.size()),
+        ZOR_TEXT("CANCEL"));
     connect(BtnOK_, &QAbstractButton::clicked, this, [this] { BtnOKClick(); });
     connect(BtnCancel_, &QAbstractButton::clicked, this, [this] { done(kModalCancel); });
 }

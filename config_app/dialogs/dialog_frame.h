@@ -27,12 +27,22 @@ inline constexpr QRect kDialogKeyBoxRect{64, 148, kDialogWidth - 128, 34};
 inline constexpr QRect kDialogOkRect{224, 252, 110, 34};
 inline constexpr QRect kDialogCancelRect{344, 252, 110, 34};
 
+// The larger background, for a window with a list.
+inline constexpr int kLargeDialogWidth = 640;
+inline constexpr int kLargeDialogHeight = 500;
+// The row of buttons sits this far above the window's bottom edge, OK and CANCEL at the right.
+inline constexpr int kDialogButtonsFromBottom = kDialogHeight - kDialogOkRect.y();
+inline constexpr int kDialogOkFromRight = kDialogWidth - kDialogOkRect.x();
+inline constexpr int kDialogCancelFromRight = kDialogWidth - kDialogCancelRect.x();
+
+enum class DialogSize { Standard, Large };
+
 // A borderless modal window on the dialog background with its own title bar and OK / CANCEL
 // buttons: OK ends with kModalOk, CANCEL, Escape and closing with kModalCancel. It is centred on
 // its owner when shown and moved by dragging its background.
 class TDialogFrame : public QDialog {
 public:
-    explicit TDialogFrame(QWidget* owner);
+    explicit TDialogFrame(QWidget* owner, DialogSize size = DialogSize::Standard);
 
     [[nodiscard]] QLabel* LabelTitle() const { return LabelTitle_; }
     [[nodiscard]] QAbstractButton* BtnOK() const { return BtnOK_; }

@@ -77,4 +77,9 @@ int ShowMessageDialog2(QWidget* owner, const QString& title, const QString& text
     return window.Exec();
 }
 
+void ShowApplicationsDialog(QWidget* owner, const ApplicationsDialogServices& services) {
+    ScopedWindow<TFrmApplications> window(owner, services);
+    (void)window.Exec();
+}
+
 }  // namespace zor

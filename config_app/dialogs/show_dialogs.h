@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config_app/dialogs/dialog_hook_services.h"
+#include "config_app/dialogs/tfrm_applications.h"
 #include "profile/profile_records.h"
 
 class QWidget;
@@ -26,5 +27,7 @@ namespace zor {
 int ShowMessageDialog(QWidget* owner, const QString& title, const QString& text);
 int ShowMessageDialog2(QWidget* owner, const QString& title, const QString& text,
                        const QString& text2);
+// The rules of a profile per application; each change is stored while the window is open.
+void ShowApplicationsDialog(QWidget* owner, const ApplicationsDialogServices& services);
 
 }  // namespace zor

@@ -71,9 +71,12 @@ TEST(ParseAppRules, ReadsBackWhatItWrites) {
                          {{MatchBy::Title, "Counter-Strike 2", 3},
                           {MatchBy::Exe, "firefox-esr", 0},
                           {MatchBy::Class, "steam_app_730", 4}}};
-    const ParsedAppRules parsed = ParseAppRules(FormatAppRules(rules));
+    const std::vector<std::string> skipped{"exe PROFILE9 game", "window PROFILE1 x"};
+    const ParsedAppRules parsed = ParseAppRules(FormatAppRules(rules, skipped));
     EXPECT_EQ(parsed.rules, rules);
     EXPECT_TRUE(parsed.problems.empty());
+    // Kept again by the next rewrite, not lost after the first.
+    EXPECT_EQ(parsed.skippedLines, skipped);
 }
 
 TEST(MatchAppRule, FirstMatchingRuleInFileOrderWins) {

@@ -26,6 +26,7 @@ struct Expected {
 const std::array kPictures{
     Expected{"background/cfgMainback.png", {1000, 640}},
     Expected{"background/dlg-back.png", {478, 292}},
+    Expected{"background/dlg-back-large.png", {640, 500}},
     Expected{"background/about-back.png", {504, 400}},
     Expected{"background/mouse-layout-front.png", {420, 420}},
     Expected{"background/mouse-layout-Side.png", {420, 420}},

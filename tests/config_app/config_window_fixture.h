@@ -171,6 +171,9 @@ protected:
                                            std::u16string& name, bool& updated) {
             return macroManager ? macroManager(owner, sets, name, updated) : kModalCancel;
         };
+        services.openApplications = [this](QWidget* owner) {
+            if (applications) applications(owner);
+        };
         window = std::make_unique<TZORCFGMAIN>(services);
     }
 
@@ -225,6 +228,8 @@ protected:
     bool buildHiddenPagesLater = false;  // as zorcfg starts
     int afterFirstFrame = 0;             // times the window said it has been drawn
     bool keysOnlyWhileFocused = false;   // the key hook sees only the window's own keys
+    // The APPLICATIONS window; none: the button opens nothing.
+    std::function<void(QWidget*)> applications;
     std::unique_ptr<TDM> dm;
     std::unique_ptr<TZORCFGMAIN> window;
 };

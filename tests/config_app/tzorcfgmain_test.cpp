@@ -420,6 +420,24 @@ TEST_F(ConfigWindowTest, MessagesOfTheMonitor) {
     EXPECT_TRUE(Messages().empty());  // no question: the monitor's Exit ends the program
 }
 
+// APPLICATIONS opens its window over the main window; the monitor's profile switch that comes
+// meanwhile is carried out once it has closed.
+TEST_F(ConfigWindowTest, TheApplicationsWindowHoldsTheMonitorsMessagesWhileOpen) {
+    const int before = dm->FProfileIndex;
+    ASSERT_NE(before, 4);
+    int opened = 0;
+    applications = [&](QWidget* owner) {
+        ++opened;
+        EXPECT_EQ(owner, window.get());
+        window->HandleMessage(MSG_SELECT_PROFILE, 4, 0);
+        EXPECT_EQ(dm->FProfileIndex, before) << "held while the window is open";
+    };
+    Click("BtnApplications");
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(WaitForWindow([&] { return dm->FProfileIndex == 4; }));
+    EXPECT_EQ(DeviceByte(kAddrActiveProfile), 4);
+}
+
 // zorctl changed the store and says so as an apply does: the window takes over every profile it
 // did not edit; its own edits stay. A message that comes while a dialog is open is carried out
 // when the dialog closes.

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "app_profiles/app_rules.h"
 #include "device/device_commands.h"
 #include "device/device_encoders.h"
 #include "device/profile_image.h"
@@ -35,6 +36,7 @@
 #include "tests/support/atspi/search.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_env.h"
+#include "tests/support/x11_client_window.h"
 
 // After every other header: Xlib's macros clash with names in them.
 #include <X11/keysym.h>
@@ -543,6 +545,82 @@ TEST_F(ZorcfgProcess, EveryOperableControlHasAName) {
         for (const Accessible& control : unnamed) names += control.Describe() + "\n";
         EXPECT_TRUE(unnamed.empty()) << tab << ":\n" << names;
     }
+}
+
+// The rules of a profile per application, made in the APPLICATIONS window as a screen reader
+// reaches it: each change is in the file at once, beside what zorctl stored before.
+TEST_F(ZorcfgProcess, RulesAreAddedAndRemovedInTheApplicationsWindow) {
+    const fs::path file = Home() / ".config" / "zor" / "applications.conf";
+    const auto stored = [&file] { return LoadAppRules(file).rules; };
+    ASSERT_EQ(Zorctl("app add steam PROFILE5 --by class"), 0);
+    // A window of this test program, as the window manager lists it.
+    const auto game =
+        test::X11ClientWindow::Open(session_->Display(), "gameinst", "GameClass", "Level 1");
+    ASSERT_NE(game, nullptr);
+    const std::string self = fs::read_symlink("/proc/self/exe").filename().string();
+
+    ASSERT_TRUE(Control(ATSPI_ROLE_PUSH_BUTTON, "APPLICATIONS").DoAction("Press"));
+    const Accessible dialog = WaitForWindow(app_, "APPLICATIONS");
+    ASSERT_TRUE(dialog) << DumpTree(app_, 2);
+    const auto in = [&dialog](const Query& query) {
+        const Accessible found = WaitFor(dialog, query);
+        EXPECT_TRUE(found) << query.Describe() << "\n" << DumpTree(dialog, 4);
+        return found;
+    };
+    std::string unnamed;
+    for (const Accessible& control : UnnamedControls(dialog)) unnamed += control.Describe() + "\n";
+    EXPECT_TRUE(unnamed.empty()) << unnamed;
+    // Opened after zorctl's edit, the window shows it; the first rule switched following on.
+    ASSERT_TRUE(in({.role = ATSPI_ROLE_LIST_ITEM, .name = "steam · CLASS · PROFILE5"}));
+    const Accessible follow =
+        in({.role = ATSPI_ROLE_CHECK_BOX, .name = "FOLLOW THE APPLICATION IN FRONT"});
+    EXPECT_TRUE(follow.Has(ATSPI_STATE_CHECKED));
+
+    // Chosen from the open windows: matched by its program, or by its class.
+    const Accessible name = in({.role = ATSPI_ROLE_TEXT, .name = "APPLICATION:"});
+    const Status window = ChooseItem(
+        in({.role = ATSPI_ROLE_COMBO_BOX, .description = "OPEN WINDOWS:"}), self + " — Level 1");
+    ASSERT_TRUE(window) << window.error;
+    EXPECT_TRUE(WaitUntil([&] { return name.Text() == self; })) << name.Text().value_or("");
+    const Status byClass =
+        ChooseItem(in({.role = ATSPI_ROLE_COMBO_BOX, .description = "MATCHED BY:"}), "CLASS");
+    ASSERT_TRUE(byClass) << byClass.error;
+    EXPECT_TRUE(WaitUntil([&] { return name.Text() == "GameClass"; }));
+    ASSERT_TRUE(in({.role = ATSPI_ROLE_PUSH_BUTTON, .name = "ADD"}).DoAction("Press"));
+    ASSERT_TRUE(in({.role = ATSPI_ROLE_LIST_ITEM, .name = "GameClass · CLASS · PROFILE1"}));
+
+    // Typed.
+    const Status byExe =
+        ChooseItem(in({.role = ATSPI_ROLE_COMBO_BOX, .description = "MATCHED BY:"}), "EXE");
+    ASSERT_TRUE(byExe) << byExe.error;
+    ASSERT_TRUE(name.SetText("firefox"));
+    const Status profile =
+        ChooseItem(in({.role = ATSPI_ROLE_COMBO_BOX, .description = "PROFILE:"}), "PROFILE2");
+    ASSERT_TRUE(profile) << profile.error;
+    ASSERT_TRUE(in({.role = ATSPI_ROLE_PUSH_BUTTON, .name = "ADD"}).DoAction("Press"));
+    EXPECT_TRUE(WaitUntil([&] {
+        return stored() == AppRules{true,
+                                    {{MatchBy::Class, "steam", 4},
+                                     {MatchBy::Class, "GameClass", 0},
+                                     {MatchBy::Exe, "firefox", 1}}};
+    }));
+    ASSERT_TRUE(in({.role = ATSPI_ROLE_LIST_ITEM, .name = "firefox · EXE · PROFILE2"}));
+
+    const Status chosen = ChooseItem(in({.name = "RULES"}), "steam · CLASS · PROFILE5");
+    ASSERT_TRUE(chosen) << chosen.error;
+    ASSERT_TRUE(in({.role = ATSPI_ROLE_PUSH_BUTTON, .name = "REMOVE"}).DoAction("Press"));
+    EXPECT_TRUE(WaitUntil([&] {
+        return stored() ==
+               AppRules{true, {{MatchBy::Class, "GameClass", 0}, {MatchBy::Exe, "firefox", 1}}};
+    }));
+
+    ASSERT_TRUE(follow.DoAction("Toggle"));
+    EXPECT_TRUE(WaitUntil([&] { return !stored().following; }));
+
+    ASSERT_TRUE(in({.role = ATSPI_ROLE_PUSH_BUTTON, .name = "CLOSE"}).DoAction("Press"));
+    EXPECT_TRUE(WaitUntil([&] { return !FindWindow(app_, "APPLICATIONS"); }));
+    EXPECT_EQ(stored(),
+              (AppRules{false, {{MatchBy::Class, "GameClass", 0}, {MatchBy::Exe, "firefox", 1}}}));
 }
 
 }  // namespace

@@ -17,9 +17,7 @@
 
 #include "hook/key_table.h"
 #include "tests/config_app_dialogs/dialog_test_support.h"
-#include "ui/language_file.h"
 #include "ui/translation.h"
-#include "ui/tui_language.h"
 
 namespace zor::test {
 namespace {
@@ -54,23 +52,6 @@ void ExpectTextsFit(const QDialog& dialog) {
         const QRect room = box->contentsRect().marginsRemoved(box->textMargins());
         EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), room.width())
             << box->objectName().toStdString();
-    }
-}
-
-// The controls of the window (the background aside) do not cover each other.
-void ExpectNoOverlap(const QDialog& dialog) {
-    std::vector<const QWidget*> controls;
-    for (const QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->isVisible() && child->objectName() != QStringLiteral("Background")) {
-            controls.push_back(child);
-        }
-    }
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        for (std::size_t j = i + 1; j < controls.size(); ++j) {
-            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
-                << controls[i]->objectName().toStdString() << " and "
-                << controls[j]->objectName().toStdString();
-        }
     }
 }
 
@@ -165,22 +146,6 @@ std::vector<Window> Windows() {
 class DialogLookTest : public DialogTest {
 protected:
     ~DialogLookTest() override { DropCurrentDictionary(); }
-
-    // English when `id` is "0409", else the dictionary of `id` from the built language file.
-    static void UseLanguage(const QString& id) {
-        if (id == QStringLiteral("0409")) {
-            DropCurrentDictionary();
-            return;
-        }
-        const TuiLanguage language(nullptr, ZOR_LANGUAGE_FILE);
-        for (const LanguageEntry& entry : language.Data().languages) {
-            if (entry.id == id) {
-                MakeDictionaryCurrent(entry.dictionary);
-                return;
-            }
-        }
-        FAIL() << "no language " << id.toStdString() << " in " << ZOR_LANGUAGE_FILE;
-    }
 };
 
 TEST_F(DialogLookTest, TextsFitAndEveryControlIsNamedInEnglishChineseAndGerman) {

@@ -54,6 +54,26 @@ inline int AnswerModal(const std::function<int()>& show,
     return result;
 }
 
+// The controls of the window (the background aside) do not cover each other.
+inline void ExpectNoOverlap(const QDialog& dialog) {
+    std::vector<const QWidget*> controls;
+    for (const QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && child->objectName() != QStringLiteral("Background")) {
+            controls.push_back(child);
+        }
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                << controls[i]->objectName().toStdString() << " and "
+                << controls[j]->objectName().toStdString();
+        }
+    }
+}
+
+// English when `id` is "0409", else the dictionary of `id` from the built language file.
+void UseLanguage(const QString& id);
+
 // The main window stand-in, the hook's services and the dialogs, with the pictures and the style
 // of the programs.
 class DialogTest : public testing::Test {
