@@ -43,8 +43,16 @@ std::string Env(const char* name) {
     return value != nullptr ? value : "(unset)";
 }
 
-bool DisplayGone(const std::string& display) {
-    return !fs::exists("/tmp/.X" + display.substr(1) + "-lock");
+// The X server that holds `display`'s lock file, 0 when none does.
+long DisplayServer(const std::string& display) {
+    long pid = 0;
+    std::ifstream("/tmp/.X" + display.substr(1) + "-lock") >> pid;
+    return pid;
+}
+
+// Another test's server may take the number as soon as it is free: gone is our server's lock.
+bool DisplayGone(const std::string& display, long server) {
+    return DisplayServer(display) != server;
 }
 
 class DesktopSessionTest : public ::testing::Test {
@@ -118,7 +126,8 @@ protected:
         }));
         ASSERT_GT(group_, 0) << "the holder ended before its session was up";
         ASSERT_GT(LiveMembers(group_), 3);  // watchdog, buses, registry, demo
-        ASSERT_FALSE(DisplayGone(display_));
+        server_ = DisplayServer(display_);
+        ASSERT_GT(server_, 0);
     }
 
     TempDir dir_;
@@ -126,18 +135,19 @@ protected:
     std::unique_ptr<ChildProcess> holder_;
     pid_t group_ = 0;
     std::string display_;
+    long server_ = 0;
 };
 
 TEST_F(SessionOwner, EndsEverythingWhenItEnds) {
     EXPECT_EQ(holder_->Stop(), 0);  // 3: environment not restored, 4: demo still alive
     EXPECT_EQ(LiveMembers(group_), 0);
-    EXPECT_TRUE(DisplayGone(display_));
+    EXPECT_TRUE(DisplayGone(display_, server_));
 }
 
 TEST_F(SessionOwner, KilledLeavesNothingRunning) {
     holder_->Kill();
     EXPECT_TRUE(WaitUntil([&] { return LiveMembers(group_) == 0; }));
-    EXPECT_TRUE(WaitUntil([&] { return DisplayGone(display_); }));
+    EXPECT_TRUE(WaitUntil([&] { return DisplayGone(display_, server_); }));
 }
 
 TEST(DesktopSessionTools, MissingToolIsNamed) {
