@@ -18,6 +18,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/quit_on_signal.h"
 #include "platform/qt/single_instance.h"
+#include "platform/x11_active_window.h"
 #include "profile/shared_names.h"
 #include "profile/tdm.h"
 #include "ui/program_basics.h"
@@ -77,6 +78,12 @@ int main(int argc, char** argv) {
                                  presenter,
                                  programFolder,
                                  [&config] { return CreateArrivalSource(config); }};
+        // Connected only while rules are followed: no X connection for a monitor that never
+        // follows one.
+        services.makeActiveWindowWatch = [] {
+            std::string why;
+            return OpenX11ActiveWindowWatch({}, why);
+        };
         TZORMONMAIN form(services);
         return QApplication::exec();
     } catch (const std::exception& error) {

@@ -6,13 +6,17 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app_profiles/app_follower.h"
 #include "device/hid_backend.h"
 #include "device/qt/tui_hid_event.h"
 #include "device/tui_hid_data.h"
 #include "hook/message_presenter.h"
 #include "hook/tui_hook.h"
+#include "platform/active_window.h"
 #include "platform/audio/microphone_mute.h"
 #include "platform/ini_file.h"
 #include "platform/main_thread_invoker.h"
@@ -27,6 +31,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QSocketNotifier;
 class QSystemTrayIcon;
 
 namespace zor {
@@ -57,6 +62,9 @@ struct MonitorServices {
     // The arrival source of uiHIDEvent1 (may give null: only the start arrival comes).
     std::function<std::unique_ptr<IArrivalSource>()> makeArrivalSource;
     TuiHIDEvent::Options hidEventOptions{};
+    // The window in front (may give null: no rule fires). Opened only while rules are followed.
+    std::function<std::unique_ptr<IActiveWindowWatch>()> makeActiveWindowWatch{};
+    std::chrono::milliseconds focusSettleTime = kFocusSettleTime;
     HookLibraryLocation hookLibrary = DefaultHookLibraryLocation();
 };
 
@@ -71,7 +79,7 @@ public:
     TZORMONMAIN& operator=(const TZORMONMAIN&) = delete;
 
     // The window messages the monitor handles (MSG_SETTINGS_APPLIED, MSG_LANGUAGE_CHANGED,
-    // MSG_DEVICE_KEY_EVENT); others are ignored. Always answers 0.
+    // MSG_DEVICE_KEY_EVENT, MSG_APP_RULES_CHANGED); others are ignored. Always answers 0.
     std::intptr_t HandleMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
 
     void LaunchOrActivateConfig();
@@ -90,10 +98,23 @@ public:
     void TimerDeviceArrialTimer();
     void RestartDeviceReading();
 
+    // A profile per application: the rules read again, the focus settled, the pause item.
+    void ReloadAppRules();
+    void FocusSettled();
+    void SetAppProfilesPaused(bool paused);
+    // After the profile or DPI level changed on the mouse (its buttons or a rule); the place for
+    // what the user is shown of it.
+    void NoticeProfileSwitched(int profile);
+    void NoticeDpiLevelChanged(int level);
+
     // For tests and diagnostics.
     [[nodiscard]] QSystemTrayIcon& TrayIcon() const { return *TrayIcon1; }
     [[nodiscard]] QMenu& PopupMenu() const { return *MyPopupMenu; }
     [[nodiscard]] const QTimer& DeviceArrivalTimer() const { return TimerDeviceArrial; }
+    [[nodiscard]] const QTimer& FocusSettleTimer() const { return focusSettle_; }
+    [[nodiscard]] const AppFollower& Follower() const { return follower_; }
+    [[nodiscard]] bool WatchingFocus() const { return watch_ != nullptr; }
+    [[nodiscard]] QAction& PauseAppProfilesItem() const { return *PauseApps1; }
     [[nodiscard]] bool Listening() const;
     [[nodiscard]] QString WebAddress() const;
 
@@ -105,7 +126,13 @@ private:
     void BuildTray();
     void PostDeviceKeyEvent(std::uintptr_t code);
     void HandleDeviceKeyEvent(std::uintptr_t code);
-    void SettingsApplied(std::intptr_t profile);
+    void SettingsApplied(std::uintptr_t kind, std::intptr_t profile);
+    void ReloadCurrentProfile();
+    void UpdateTrayToolTip();
+    void OpenOrCloseFocusWatch();
+    void FocusEvents();
+    void SwitchProfileForRule(int profile);
+    void TellRulesProblems(const std::vector<RulesProblem>& problems);
     void LanguageChanged();
     void RunGuarded(const char* what, const std::function<void()>& work);
     void ShowWarning(const QString& text);
@@ -123,10 +150,21 @@ private:
     std::unique_ptr<TuiHook> uiHook1;
     std::unique_ptr<QMenu> MyPopupMenu;
     QAction* Config1 = nullptr;
+    QAction* PauseApps1 = nullptr;
     QAction* About1 = nullptr;
     QAction* Exit1 = nullptr;
     std::unique_ptr<QSystemTrayIcon> TrayIcon1;
     std::unique_ptr<PeerChannel> channel_;
+    // The profile the mouse has now, and the DPI level (0-based) it last told.
+    int activeProfile_ = 0;
+    int dpiLevel_ = 0;
+    AppFollower follower_{0};
+    std::unique_ptr<IActiveWindowWatch> watch_;
+    std::unique_ptr<QSocketNotifier> watchNotifier_;
+    QTimer focusSettle_;
+    // A switch by a rule handed to the window: its selection coming back is no choice by hand.
+    std::optional<int> ruleEcho_;
+    std::vector<RulesProblem> problemsTold_;
     QLabel* TextWeb = nullptr;
     QPushButton* BtnGoWeb = nullptr;
     QPushButton* BtnOK = nullptr;

@@ -78,6 +78,7 @@ void TZORMONMAIN::uiHIDData1Data(const std::string& /*deviceId*/, const std::str
         case DecodedInput::Kind::DpiLevelChanged:
             (void)s_.messenger.PostPeerMessage(std::string(kConfigWindowClass),
                                                MSG_DPI_LEVEL_CHANGED, decoded->value, 0);
+            NoticeDpiLevelChanged(static_cast<int>(decoded->value));
             break;
     }
 }
@@ -97,6 +98,9 @@ void TZORMONMAIN::HandleDeviceKeyEvent(std::uintptr_t code) {
     const DeviceKeyAction action = ActionForDeviceKeyEvent(code, s_.dm.FCurrentProfileInfo);
     switch (action.kind) {
         case DeviceKeyAction::Kind::SwitchProfile:
+            // The mouse's own button is a choice by hand: it stays when the focus moves on.
+            follower_.ChosenByHand(action.profile);
+            NoticeProfileSwitched(action.profile);
             (void)WriteActiveProfileID(action.profile);
             // The configuration program selects it and tells us to reload while we wait.
             (void)s_.messenger.SendPeerMessage(std::string(kConfigWindowClass), MSG_SELECT_PROFILE,
