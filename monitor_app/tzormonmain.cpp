@@ -79,6 +79,8 @@ TZORMONMAIN::TZORMONMAIN(const MonitorServices& services)
     dpiLevel_ = s_.dm.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex;
     focusSettle_.setSingleShot(true);
     focusSettle_.setInterval(s_.focusSettleTime);
+    // A coarse timer may fire 5 % early, inside the burst it is waiting out.
+    focusSettle_.setTimerType(Qt::PreciseTimer);
     connect(&focusSettle_, &QTimer::timeout, this,
             [this] { RunGuarded("focus", [this] { FocusSettled(); }); });
 
