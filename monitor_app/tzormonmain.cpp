@@ -269,7 +269,7 @@ void TZORMONMAIN::ApplyLanguageAndCaptions() {
 void TZORMONMAIN::UpdateTrayToolTip() {
     TrayIcon1->setToolTip(Translate(ToQString(kTrayHint)) + QStringLiteral(" · ") +
                           Translate(ZOR_TEXT("PROFILE%1")).arg(activeProfile_ + 1) +
-                          QStringLiteral(" · ") + Translate(ZOR_TEXT("DPI %1")).arg(dpiLevel_ + 1));
+                          QStringLiteral(" · ") + QStringLiteral("DPI %1").arg(dpiLevel_ + 1));
 }
 
 void TZORMONMAIN::LaunchOrActivateConfig() {
