@@ -39,7 +39,9 @@ public:
     // The window made for windows[index].
     [[nodiscard]] WindowId Window(std::size_t index) const { return windows_.at(index); }
     // Asks the window manager to activate `window`, as a pager or task bar does; sent at once.
-    void RequestActivation(WindowId window);
+    void RequestActivation(WindowId window) { RequestActivations({window}); }
+    // The same for each of `windows` in turn, all sent together: a burst of focus changes.
+    void RequestActivations(const std::vector<WindowId>& windows);
     // Whether the root's _NET_ACTIVE_WINDOW names `window` within `timeout`.
     [[nodiscard]] bool WaitActive(WindowId window, std::chrono::milliseconds timeout);
 

@@ -125,8 +125,9 @@ TEST_F(ZormonFollowProcess, TheMouseFollowsTheFocusAndABurstEndsInOneSwitch) {
 
     // Alt+Tab across the windows, ending on the game: one switch, to its profile.
     const long updates = Dump("update_count");
-    for (const auto window : {game_, editor_, game_, editor_}) desktop_->RequestActivation(window);
-    Activate(game_);
+    // Each change is made once the one before it has been made, so the monitor sees them apart;
+    // together they take a few milliseconds, well inside the settle time.
+    for (const auto window : {game_, editor_, game_, editor_, game_}) Activate(window);
     EXPECT_TRUE(Follows(kGameProfile));
     // The monitor handles the focus in order, so any switch the burst made comes before the one
     // for the editor.
