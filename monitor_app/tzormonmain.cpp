@@ -199,15 +199,15 @@ std::intptr_t TZORMONMAIN::HandleMessage(std::uint32_t msg, std::uintptr_t wPara
 }
 
 void TZORMONMAIN::SettingsApplied(std::uintptr_t kind, std::intptr_t profile) {
-    if (kind == kProfileSelected) {
-        // The window's selection of a rule's profile comes back here too; that one is no choice.
-        if (ruleEcho_ == profile) {
-            ruleEcho_.reset();
-        } else {
-            follower_.ChosenByHand(static_cast<int>(profile));
-        }
-    }
     if (TDM::IsProfileIndexInRange(static_cast<std::int32_t>(profile))) {
+        if (kind == kProfileSelected) {
+            // The window's selection of a rule's profile comes back here too: no choice.
+            if (ruleEcho_ == profile) {
+                ruleEcho_.reset();
+            } else {
+                follower_.ChosenByHand(static_cast<int>(profile));
+            }
+        }
         activeProfile_ = static_cast<int>(profile);
     }
     ReloadCurrentProfile();
