@@ -150,6 +150,7 @@ int Run(int rounds, const fs::path& bin) {
     std::this_thread::sleep_for(std::chrono::seconds(kIdleSeconds));
     const double idleSeconds = std::chrono::duration<double>(Clock::now() - idleStart).count();
     const auto last = Switches(zormon.Pid());
+    const long rssKiB = zor::bench::VmRssKiB(zormon.Pid());
     long idleWakeups = 0;
     std::ostringstream byThread;
     for (const auto& [thread, count] : last) {
@@ -185,6 +186,8 @@ int Run(int rounds, const fs::path& bin) {
         "second; by thread:%s\n",
         idleWakeups, idleSeconds, static_cast<double>(idleWakeups) / idleSeconds,
         byThread.str().c_str());
+    std::printf("memory: VmRSS zormon %ld KiB with the focus watched (compare monitor_bench)\n",
+                rssKiB);
     std::printf("\nsummary\n");
     std::printf("after the settle time p99 %.1f ms (goal < %.0f ms + transfers' p99 %.2f ms: %s)\n",
                 p99After, kGoalAfterSettleMs, p99Transfers,
