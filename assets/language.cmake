@@ -19,11 +19,12 @@ add_custom_command(
   VERBATIM)
 add_custom_target(zor_language_data ALL DEPENDS ${ZOR_LANGUAGE_FILE})
 
-# The monitor's own language data, embedded in the monitor program: two languages, "CH" and "US",
-# read after ui.local as the monitor's form data.
+# The monitor's own language data, embedded in the monitor program: "US", "CH" and "DE", in the
+# order of ui.local's languages, read after ui.local as the monitor's form data.
 set(ZOR_MONITOR_LANGUAGE_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/i18n/monitor/US.txt
-    ${CMAKE_CURRENT_SOURCE_DIR}/i18n/monitor/CH.txt)
+    ${CMAKE_CURRENT_SOURCE_DIR}/i18n/monitor/CH.txt
+    ${CMAKE_CURRENT_SOURCE_DIR}/i18n/monitor/DE.txt)
 set(ZOR_MONITOR_LANGUAGE_FILE ${CMAKE_BINARY_DIR}/generated/monitor_form.local)
 add_custom_command(
   OUTPUT ${ZOR_MONITOR_LANGUAGE_FILE}

@@ -186,8 +186,8 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
         log.Note(SendUpdateCommand(hid, 1, 0));
         PumpAndPause(s_.pump);
         // 15. A missing monitor is not an error.
-        s_.messenger.SendPeerMessage(std::string(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1,
-                                     dm.FProfileIndex);
+        s_.messenger.SendPeerMessage(std::string(kMonitorWindowClass), MSG_SETTINGS_APPLIED,
+                                     kSettingsReload, dm.FProfileIndex);
     }
     if (failure) std::rethrow_exception(failure);
     result.firstError = log.first;
@@ -203,15 +203,21 @@ bool SwitchAndStoreProfile(TDM& dm, std::int32_t p) {
     return true;
 }
 
-std::uint32_t AnnounceActiveProfile(TDM& dm, ISettingsStore& store, IFeatureReports& hid,
-                                    IPeerMessenger& messenger, std::int32_t p) {
+std::uint32_t WriteActiveProfileToMouse(const TDM& dm, IFeatureReports& hid, std::int32_t p) {
     TransferLog log;
     log.Note(WriteDeviceByte(hid, static_cast<std::uint8_t>(p), kAddrActiveProfile));
     log.Note(SendUpdateCommand(hid, 1,
                                static_cast<std::uint8_t>(dm.FAllProfileSettingInfo.CurrentGame)));
-    (void)WriteActiveProfileID(store, dm, p);
-    messenger.SendPeerMessage(std::string(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1, p);
     return log.first;
+}
+
+std::uint32_t AnnounceActiveProfile(TDM& dm, ISettingsStore& store, IFeatureReports& hid,
+                                    IPeerMessenger& messenger, std::int32_t p) {
+    const std::uint32_t result = WriteActiveProfileToMouse(dm, hid, p);
+    (void)WriteActiveProfileID(store, dm, p);
+    messenger.SendPeerMessage(std::string(kMonitorWindowClass), MSG_SETTINGS_APPLIED,
+                              kProfileSelected, p);
+    return result;
 }
 
 bool SelectProfile(TDM& dm, ISettingsStore& store, IFeatureReports& hid, IPeerMessenger& messenger,

@@ -128,7 +128,12 @@ bool SelectProfile(TDM& dm, ISettingsStore& store, IFeatureReports& hid, IPeerMe
                    std::int32_t p, std::uint32_t& result);
 // Its two halves, for the window, which refreshes its pages in between.
 bool SwitchAndStoreProfile(TDM& dm, std::int32_t p);
-// The first failed transfer's code, 0 when none.
+// The mouse's share alone: its active profile byte and the update command (1, p); for the
+// monitor, which tells nobody. The first failed transfer's code, 0 when none.
+[[nodiscard]] std::uint32_t WriteActiveProfileToMouse(const TDM& dm, IFeatureReports& hid,
+                                                      std::int32_t p);
+// Writes p, switched to and stored, into the mouse, tells the monitor it was selected; the first
+// failed transfer's code, 0 when none.
 std::uint32_t AnnounceActiveProfile(TDM& dm, ISettingsStore& store, IFeatureReports& hid,
                                     IPeerMessenger& messenger, std::int32_t p);
 

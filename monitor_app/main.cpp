@@ -19,6 +19,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/quit_on_signal.h"
 #include "platform/qt/single_instance.h"
+#include "platform/x11_active_window.h"
 #include "profile/shared_names.h"
 #include "profile/tdm.h"
 #include "ui/program_basics.h"
@@ -81,6 +82,12 @@ int main(int argc, char** argv) {
         services.makeNotifier = []() -> std::unique_ptr<IDesktopNotifier> {
             return std::make_unique<FreedesktopNotifier>(ToQString(kMonitorTitle),
                                                          QStringLiteral("input-mouse"));
+        };
+        // Connected only while rules are followed: no X connection for a monitor that never
+        // follows one.
+        services.makeActiveWindowWatch = [] {
+            std::string why;
+            return OpenX11ActiveWindowWatch({}, why);
         };
         TZORMONMAIN form(services);
         return QApplication::exec();

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QSocketNotifier>
 #include <QSystemTrayIcon>
 
 #include "monitor_app/monitor_form_language.h"
@@ -72,6 +73,17 @@ TZORMONMAIN::TZORMONMAIN(const MonitorServices& services)
         RunGuarded("input", [&] { uiHIDData1Data(deviceId, devicePath, reportId, bytes, size); });
     };
 
+    // The state at start: the stored active profile is the user's choice until another comes.
+    activeProfile_ = s_.dm.FProfileIndex;
+    follower_.ChosenByHand(activeProfile_);
+    dpiLevel_ = s_.dm.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex;
+    focusSettle_.setSingleShot(true);
+    focusSettle_.setInterval(s_.focusSettleTime);
+    // A coarse timer may fire 5 % early, inside the burst it is waiting out.
+    focusSettle_.setTimerType(Qt::PreciseTimer);
+    connect(&focusSettle_, &QTimer::timeout, this,
+            [this] { RunGuarded("focus", [this] { FocusSettled(); }); });
+
     TimerDeviceArrial.setInterval(kDeviceArrivalInterval);
     TimerDeviceArrial.setSingleShot(false);
     connect(&TimerDeviceArrial, &QTimer::timeout, this,
@@ -104,6 +116,7 @@ TZORMONMAIN::TZORMONMAIN(const MonitorServices& services)
     });
 
     FormCreate();
+    RunGuarded("application rules", [this] { ReloadAppRules(); });
 }
 
 TZORMONMAIN::~TZORMONMAIN() {
@@ -122,6 +135,9 @@ void TZORMONMAIN::FormCreate() {
 }
 
 void TZORMONMAIN::FormDestroy() {
+    focusSettle_.stop();
+    watchNotifier_.reset();
+    watch_.reset();
     TimerDeviceArrial.stop();
     uiHIDEvent1.reset();
     if (uiHIDData1) uiHIDData1->HidStopRead();
@@ -135,11 +151,16 @@ bool TZORMONMAIN::Listening() const {
 void TZORMONMAIN::BuildTray() {
     MyPopupMenu = std::make_unique<QMenu>();
     Config1 = MyPopupMenu->addAction(ZOR_TEXT("Config"));
+    PauseApps1 = MyPopupMenu->addAction(ZOR_TEXT("PAUSE APPLICATION PROFILES"));
+    PauseApps1->setCheckable(true);
     About1 = MyPopupMenu->addAction(ZOR_TEXT("About"));
     Exit1 = MyPopupMenu->addAction(ZOR_TEXT("Exit"));
     About1->setVisible(false);
     connect(Config1, &QAction::triggered, this,
             [this] { RunGuarded("config", [this] { LaunchOrActivateConfig(); }); });
+    connect(PauseApps1, &QAction::toggled, this, [this](bool paused) {
+        RunGuarded("pause", [this, paused] { SetAppProfilesPaused(paused); });
+    });
     connect(About1, &QAction::triggered, this,
             [this] { RunGuarded("about", [this] { About1Click(); }); });
     connect(Exit1, &QAction::triggered, this,
@@ -160,7 +181,10 @@ std::intptr_t TZORMONMAIN::HandleMessage(std::uint32_t msg, std::uintptr_t wPara
                                          std::intptr_t lParam) {
     switch (msg) {
         case MSG_SETTINGS_APPLIED:
-            SettingsApplied(lParam);
+            SettingsApplied(wParam, lParam);
+            break;
+        case MSG_APP_RULES_CHANGED:
+            ReloadAppRules();
             break;
         case MSG_LANGUAGE_CHANGED:
             LanguageChanged();
@@ -174,7 +198,23 @@ std::intptr_t TZORMONMAIN::HandleMessage(std::uint32_t msg, std::uintptr_t wPara
     return 0;
 }
 
-void TZORMONMAIN::SettingsApplied(std::intptr_t profile) {
+void TZORMONMAIN::SettingsApplied(std::uintptr_t kind, std::intptr_t profile) {
+    if (TDM::IsProfileIndexInRange(static_cast<std::int32_t>(profile))) {
+        if (kind == kProfileSelected) {
+            // The window's selection of a rule's profile comes back here too: no choice.
+            if (ruleEcho_ == profile) {
+                ruleEcho_.reset();
+            } else {
+                follower_.ChosenByHand(static_cast<int>(profile));
+            }
+        }
+        activeProfile_ = static_cast<int>(profile);
+    }
+    ReloadCurrentProfile();
+    (void)WriteActiveProfileID(static_cast<std::int32_t>(profile));
+}
+
+void TZORMONMAIN::ReloadCurrentProfile() {
     s_.dm.LoadProfileGroupSettingInfoFromRegistry();
     s_.dm.LoadAllProfileInfoFromRegistry();
     // The active profile is the one the all-settings record names, as at start-up: a profile
@@ -183,7 +223,8 @@ void TZORMONMAIN::SettingsApplied(std::intptr_t profile) {
     const std::int32_t active = s_.dm.FAllProfileSettingInfo.CurrentGame;
     if (TDM::IsProfileIndexInRange(active)) s_.dm.FProfileIndex = active;
     s_.dm.LoadCurrentProfileInfoFromRegistry();
-    (void)WriteActiveProfileID(static_cast<std::int32_t>(profile));
+    dpiLevel_ = s_.dm.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex;
+    UpdateTrayToolTip();
 }
 
 void TZORMONMAIN::LanguageChanged() {
@@ -217,13 +258,18 @@ void TZORMONMAIN::ApplyLanguageAndCaptions() {
         if (id.isEmpty()) id = QString::fromLatin1(kMonitorEnglishId);
         uiLanguage1->SetLang(id);
     }
-    TrayIcon1->setToolTip(Translate(ToQString(kTrayHint)));
+    UpdateTrayToolTip();
     QApplication::setApplicationDisplayName(Translate(ToQString(kMonitorTitle)));
-    const QList<QAction*> items = MyPopupMenu->actions();
-    const QString captions[] = {ZOR_TEXT("Config"), ZOR_TEXT("About"), ZOR_TEXT("Exit")};
-    for (qsizetype i = 0; i < items.size() && i < 3; ++i) {
-        items[i]->setText(Translate(captions[i]));
-    }
+    Config1->setText(Translate(ZOR_TEXT("Config")));
+    PauseApps1->setText(Translate(ZOR_TEXT("PAUSE APPLICATION PROFILES")));
+    About1->setText(Translate(ZOR_TEXT("About")));
+    Exit1->setText(Translate(ZOR_TEXT("Exit")));
+}
+
+void TZORMONMAIN::UpdateTrayToolTip() {
+    TrayIcon1->setToolTip(Translate(ToQString(kTrayHint)) + QStringLiteral(" · ") +
+                          Translate(ZOR_TEXT("PROFILE%1")).arg(activeProfile_ + 1) +
+                          QStringLiteral(" · ") + QStringLiteral("DPI %1").arg(dpiLevel_ + 1));
 }
 
 void TZORMONMAIN::LaunchOrActivateConfig() {

@@ -6,13 +6,17 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app_profiles/app_follower.h"
 #include "device/hid_backend.h"
 #include "device/qt/tui_hid_event.h"
 #include "device/tui_hid_data.h"
 #include "hook/message_presenter.h"
 #include "hook/tui_hook.h"
+#include "platform/active_window.h"
 #include "platform/audio/microphone_mute.h"
 #include "platform/desktop_notifier.h"
 #include "platform/ini_file.h"
@@ -28,6 +32,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QSocketNotifier;
 class QSystemTrayIcon;
 
 namespace zor {
@@ -58,6 +63,9 @@ struct MonitorServices {
     // The arrival source of uiHIDEvent1 (may give null: only the start arrival comes).
     std::function<std::unique_ptr<IArrivalSource>()> makeArrivalSource;
     TuiHIDEvent::Options hidEventOptions{};
+    // The window in front (may give null: no rule fires). Opened only while rules are followed.
+    std::function<std::unique_ptr<IActiveWindowWatch>()> makeActiveWindowWatch{};
+    std::chrono::milliseconds focusSettleTime = kFocusSettleTime;
     HookLibraryLocation hookLibrary = DefaultHookLibraryLocation();
     // The desktop notices of the mouse's switches, made at the first one (null: none shown).
     std::function<std::unique_ptr<IDesktopNotifier>()> makeNotifier{};
@@ -74,7 +82,7 @@ public:
     TZORMONMAIN& operator=(const TZORMONMAIN&) = delete;
 
     // The window messages the monitor handles (MSG_SETTINGS_APPLIED, MSG_LANGUAGE_CHANGED,
-    // MSG_DEVICE_KEY_EVENT); others are ignored. Always answers 0.
+    // MSG_DEVICE_KEY_EVENT, MSG_APP_RULES_CHANGED); others are ignored. Always answers 0.
     std::intptr_t HandleMessage(std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam);
 
     void LaunchOrActivateConfig();
@@ -93,8 +101,13 @@ public:
     void TimerDeviceArrialTimer();
     void RestartDeviceReading();
 
-    // The bubble for a switch the mouse made (its buttons, or a rule): `profile` 0..4, `level`
-    // the DPI level's index as the mouse reports it. Shown unless the user turned it off.
+    // A profile per application: the rules read again, the focus settled, the pause item.
+    void ReloadAppRules();
+    void FocusSettled();
+    void SetAppProfilesPaused(bool paused);
+    // After the profile or DPI level changed on the mouse (its buttons or a rule): the tooltip,
+    // and the bubble unless the user turned it off. `profile` 0..4, `level` the DPI level's index
+    // as the mouse reports it.
     void NoticeProfileSwitched(int profile);
     void NoticeDpiLevelChanged(int level);
 
@@ -102,6 +115,10 @@ public:
     [[nodiscard]] QSystemTrayIcon& TrayIcon() const { return *TrayIcon1; }
     [[nodiscard]] QMenu& PopupMenu() const { return *MyPopupMenu; }
     [[nodiscard]] const QTimer& DeviceArrivalTimer() const { return TimerDeviceArrial; }
+    [[nodiscard]] const QTimer& FocusSettleTimer() const { return focusSettle_; }
+    [[nodiscard]] const AppFollower& Follower() const { return follower_; }
+    [[nodiscard]] bool WatchingFocus() const { return watch_ != nullptr; }
+    [[nodiscard]] QAction& PauseAppProfilesItem() const { return *PauseApps1; }
     [[nodiscard]] bool Listening() const;
     [[nodiscard]] QString WebAddress() const;
 
@@ -113,11 +130,19 @@ private:
     void BuildTray();
     void PostDeviceKeyEvent(std::uintptr_t code);
     void HandleDeviceKeyEvent(std::uintptr_t code);
-    void SettingsApplied(std::intptr_t profile);
+    void SettingsApplied(std::uintptr_t kind, std::intptr_t profile);
+    void ReloadCurrentProfile();
+    void UpdateTrayToolTip();
+    void OpenOrCloseFocusWatch();
+    void FocusEvents();
+    void SwitchProfileForRule(int profile);
+    void TellRulesProblems(const std::vector<RulesProblem>& problems);
     void LanguageChanged();
     void RunGuarded(const char* what, const std::function<void()>& work);
     void ShowWarning(const QString& text);
     void TellAccessDenied();
+    void ShowProfileNotice(int profile);
+    void ShowDpiNotice(int level);
     void ShowNotice(const QString& summary);
 
     MonitorServices s_;
@@ -132,11 +157,22 @@ private:
     std::unique_ptr<TuiHook> uiHook1;
     std::unique_ptr<QMenu> MyPopupMenu;
     QAction* Config1 = nullptr;
+    QAction* PauseApps1 = nullptr;
     QAction* About1 = nullptr;
     QAction* Exit1 = nullptr;
     std::unique_ptr<QSystemTrayIcon> TrayIcon1;
     std::unique_ptr<PeerChannel> channel_;
     std::unique_ptr<IDesktopNotifier> notices_;
+    // The profile the mouse has now, and the DPI level (0-based) it last told.
+    int activeProfile_ = 0;
+    int dpiLevel_ = 0;
+    AppFollower follower_{0};
+    std::unique_ptr<IActiveWindowWatch> watch_;
+    std::unique_ptr<QSocketNotifier> watchNotifier_;
+    QTimer focusSettle_;
+    // A switch by a rule handed to the window: its selection coming back is no choice by hand.
+    std::optional<int> ruleEcho_;
+    std::vector<RulesProblem> problemsTold_;
     QLabel* TextWeb = nullptr;
     QPushButton* BtnGoWeb = nullptr;
     QPushButton* BtnOK = nullptr;

@@ -98,6 +98,8 @@ void TZORMONMAIN::HandleDeviceKeyEvent(std::uintptr_t code) {
     const DeviceKeyAction action = ActionForDeviceKeyEvent(code, s_.dm.FCurrentProfileInfo);
     switch (action.kind) {
         case DeviceKeyAction::Kind::SwitchProfile:
+            // The mouse's own button is a choice by hand: it stays when the focus moves on.
+            follower_.ChosenByHand(action.profile);
             (void)WriteActiveProfileID(action.profile);
             NoticeProfileSwitched(action.profile);
             // The configuration program selects it and tells us to reload while we wait.

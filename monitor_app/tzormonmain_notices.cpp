@@ -1,7 +1,6 @@
 // The desktop notices of the switches the mouse makes.
 #include <QLoggingCategory>
 #include <QString>
-#include <array>
 #include <exception>
 #include <memory>
 
@@ -18,10 +17,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcNotices, "zor.monitor.notices", QtWarningMsg)
 
-constexpr std::array<const char*, kProfileCount> kProfileNames = {
-    ZOR_TEXT("PROFILE1"), ZOR_TEXT("PROFILE2"), ZOR_TEXT("PROFILE3"), ZOR_TEXT("PROFILE4"),
-    ZOR_TEXT("PROFILE5")};
-
 // The profile active on the mouse as last written by any program; the loaded one without it.
 [[nodiscard]] int ProfileOnTheMouse(const ISettingsStore& store, const TDM& dm) {
     const std::optional<std::uint32_t> stored =
@@ -35,18 +30,17 @@ constexpr std::array<const char*, kProfileCount> kProfileNames = {
 }  // namespace
 
 // A notice that cannot be shown is no failure of the switch it follows.
-void TZORMONMAIN::NoticeProfileSwitched(int profile) {
+void TZORMONMAIN::ShowProfileNotice(int profile) {
     if (profile < 0 || profile >= kProfileCount) return;
     try {
         if (!LoadSwitchNotices(s_.store, s_.dm.RegistryKeyPath()).profile) return;
-        ShowNotice(
-            Translate(QString::fromLatin1(kProfileNames[static_cast<std::size_t>(profile)])));
+        ShowNotice(Translate(QStringLiteral(ZOR_TEXT("PROFILE%1"))).arg(profile + 1));
     } catch (const std::exception& error) {
         qCDebug(lcNotices) << "no profile notice:" << error.what();
     }
 }
 
-void TZORMONMAIN::NoticeDpiLevelChanged(int level) {
+void TZORMONMAIN::ShowDpiNotice(int level) {
     if (level < 0 || level >= kUsedCpiLevels) return;
     try {
         if (!LoadSwitchNotices(s_.store, s_.dm.RegistryKeyPath()).dpi) return;

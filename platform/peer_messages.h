@@ -6,6 +6,11 @@ namespace zor {
 
 // Window messages between zorcfg and zormon: absolute numbers, shared by both programs.
 inline constexpr std::uint32_t MSG_SETTINGS_APPLIED = 0x1B7B;
+// MSG_SETTINGS_APPLIED's wParam: the stored profiles changed (an apply, a DPI level, an import),
+// or a profile was selected (a profile button, zorctl select-profile); lParam is the active
+// profile either way. Only a selection is a choice of the user the monitor keeps as its base.
+inline constexpr std::uintptr_t kSettingsReload = 1;
+inline constexpr std::uintptr_t kProfileSelected = 2;
 inline constexpr std::uint32_t MSG_CLOSE_CONFIG = 0x1B7C;
 inline constexpr std::uint32_t MSG_LANGUAGE_CHANGED = 0x1B7D;
 inline constexpr std::uint32_t MSG_SELECT_PROFILE = 0x1B80;

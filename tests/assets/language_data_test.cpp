@@ -148,30 +148,35 @@ TEST(LanguageDataTest, EveryEnglishTextIsTranslatedInEachLanguage) {
     }
 }
 
-// The monitor embeds its own two languages, "US" and "CH", covering every text it shows; each
+// The monitor embeds its own languages, "US", "CH" and "DE", covering every text it shows; each
 // of them is also in ui.local, so both sources agree.
-TEST(LanguageDataTest, MonitorDataHoldsUsAndChineseForItsTexts) {
+TEST(LanguageDataTest, MonitorDataHoldsUsChineseAndGermanForItsTexts) {
     const LanguageData monitor = LoadBuiltFile(QStringLiteral(ZOR_MONITOR_LANGUAGE_FILE));
-    ASSERT_EQ(monitor.languages.size(), 2U);
+    ASSERT_EQ(monitor.languages.size(), 3U);
     EXPECT_EQ(monitor.languages[0].id, QStringLiteral("US"));
     EXPECT_EQ(monitor.languages[1].id, QStringLiteral("CH"));
+    EXPECT_EQ(monitor.languages[2].id, QStringLiteral("DE"));
     const LanguageData all = LoadBuiltFile();
     const LanguageEntry* chinese = nullptr;
+    const LanguageEntry* german = nullptr;
     for (const LanguageEntry& entry : all.languages) {
         if (entry.id == QStringLiteral("0804")) chinese = &entry;
+        if (entry.id == QStringLiteral("0407")) german = &entry;
     }
     ASSERT_NE(chinese, nullptr);
+    ASSERT_NE(german, nullptr);
     for (const QString& text :
          {QStringLiteral("GAMING MOUSE MONITOR"), QStringLiteral("GAMING MOUSE DRIVER"),
           QStringLiteral("Config"), QStringLiteral("About"), QStringLiteral("Exit"),
-          QStringLiteral("OK"), QString::fromUtf8(kAccessDeniedNodeText),
-          QString::fromUtf8(kAccessDeniedFixText), QStringLiteral("PROFILE1"),
-          QStringLiteral("PROFILE5")}) {
+          QStringLiteral("OK"), QStringLiteral("PAUSE APPLICATION PROFILES"),
+          QStringLiteral("PROFILE%1"), QString::fromUtf8(kAccessDeniedNodeText),
+          QString::fromUtf8(kAccessDeniedFixText)}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_TRUE(monitor.sources.contains(text));
         EXPECT_EQ(TranslatedIn(monitor.languages[0], text), text);
         EXPECT_EQ(TranslatedIn(monitor.languages[1], text), TranslatedIn(*chinese, text));
         EXPECT_NE(TranslatedIn(monitor.languages[1], text), text);
+        EXPECT_EQ(TranslatedIn(monitor.languages[2], text), TranslatedIn(*german, text));
     }
 }
 

@@ -551,6 +551,8 @@ TEST_F(ApplyTest, SelectingAProfileWritesTheMouseAndTheProfileId) {
     EXPECT_EQ(backend.firmware.LastUpdate(), (std::array<std::uint8_t, 2>{1, 4}));
     EXPECT_EQ(store.ReadDword(RegRoot::CurrentUser, kKey, "ProfileID"), 4U);
     ASSERT_EQ(messenger.sent.size(), 1U);
+    // A selection, which the monitor keeps as the user's choice; an apply only reloads.
+    EXPECT_EQ(messenger.sent[0].wParam, kProfileSelected);
     EXPECT_EQ(messenger.sent[0].lParam, 4);
     TALLGAMESINFO all{};
     std::memcpy(&all, store.Find(kKey, "allsettings.pfd")->data.data(), sizeof all);

@@ -29,6 +29,7 @@
 #include "tests/device/fake_hid_backend.h"
 #include "tests/device_qt/wait_for.h"
 #include "tests/monitor_app/config_peer.h"
+#include "tests/monitor_app/monitor_form_fixture.h"
 #include "tests/platform_audio/fakes.h"
 #include "tests/support/fixed_clock.h"
 #include "tests/support/memory_settings_store.h"
@@ -43,87 +44,9 @@ namespace fs = std::filesystem;
 
 constexpr auto kWait = 5000ms;
 
-// No HID device at all: the form never finds the mouse.
-class NoDevices final : public IHidBackend {
-public:
-    std::vector<HidInterfaceInfo> Enumerate() override {
-        ++enumerations;
-        if (failEnumerate) throw std::runtime_error("device list unreadable");
-        return {};
-    }
-    std::unique_ptr<IHidDevice> Open(const std::string&, std::uint32_t& error) override {
-        error = 2;
-        return nullptr;
-    }
-    int enumerations = 0;
-    bool failEnumerate = false;
-};
-
-class RecordingShell final : public IShell {
-public:
-    bool StartProgram(const fs::path& program, const fs::path& workingFolder) override {
-        started.emplace_back(program, workingFolder);
-        return false;  // as when zorcfg is not there
-    }
-    bool OpenAddress(const std::string& address) override {
-        opened.push_back(address);
-        return true;
-    }
-    std::vector<std::pair<fs::path, fs::path>> started;
-    std::vector<std::string> opened;
-};
-
-class RecordingPresenter final : public IMessagePresenter, public IAudioMessagePresenter {
-public:
-    void ShowError(const std::string&, const std::string& text) override { shown.push_back(text); }
-    void ShowMessage(std::string_view text) override { shown.emplace_back(text); }
-    std::vector<std::string> shown;
-};
-
 using test::ConfigPeer;
+using test::MonitorFormTest;
 using test::WaitFor;
-
-class MonitorFormTest : public ::testing::Test {
-protected:
-    MonitorFormTest() { dm = std::make_unique<TDM>(TDMServices{store, folders, clock, config}); }
-
-    MonitorServices Services(IHidBackend* hid = nullptr) {
-        MonitorServices services{*dm,       store,     hid ? *hid : backend,
-                                 config,    invoker,   messenger,
-                                 server,    mixer,     shell,
-                                 presenter, presenter, programFolder.Path(),
-                                 {}};
-        services.hookLibrary = HookLibraryLocation{ZOR_BIN_DIR, false};
-        return services;
-    }
-
-    // Stores a language index the way the configuration program does, leaving this process's
-    // copy at English so only a reload can pick it up.
-    void StoreLanguage(std::uint8_t index) {
-        dm->FAllProfileSettingInfo.CurrentLanguage = index;
-        dm->SaveBackAllProfileSettingInfo();
-        dm->FAllProfileSettingInfo.CurrentLanguage = 0;
-    }
-
-    [[nodiscard]] std::optional<std::uint32_t> StoredProfileId() const {
-        return store.ReadDword(RegRoot::CurrentUser, dm->RegistryKeyPath(), kProfileIDValueName);
-    }
-
-    test::TempHome home;
-    test::TempDir programFolder;
-    test::MemorySettingsStore store;
-    test::FixedFolders folders{programFolder.Path() / "Documents", programFolder.Path() / "reg"};
-    test::FixedClock clock{std::chrono::system_clock::time_point{}};
-    IniFile config = IniFile::Parse("");
-    std::unique_ptr<TDM> dm;
-    NoDevices backend;
-    QtMainThreadInvoker invoker;
-    QtPeerMessenger messenger;
-    test::FakeServer server;
-    test::FakeMixer mixer;
-    RecordingShell shell;
-    RecordingPresenter presenter;
-};
 
 TEST_F(MonitorFormTest, StartsHiddenWithTheTrayMenuAndListens) {
     TZORMONMAIN form(Services());
@@ -136,9 +59,18 @@ TEST_F(MonitorFormTest, StartsHiddenWithTheTrayMenuAndListens) {
         captions << action->text();
         visible << action->isVisible();
     }
-    EXPECT_EQ(captions, (QStringList{"Config", "About", "Exit"}));
-    EXPECT_EQ(visible, (QList<bool>{true, false, true}));
-    EXPECT_EQ(form.TrayIcon().toolTip(), "GAMING MOUSE DRIVER");
+    EXPECT_EQ(captions, (QStringList{"Config", "PAUSE APPLICATION PROFILES", "About", "Exit"}));
+    EXPECT_EQ(visible, (QList<bool>{true, true, false, true}));
+    EXPECT_TRUE(form.PauseAppProfilesItem().isCheckable());
+    EXPECT_FALSE(form.PauseAppProfilesItem().isChecked());
+    // The stored active profile and its DPI level (0-based in the record).
+    dm->FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = 1;
+    dm->SaveBackToCurrentProfileInfo();
+    dm->SaveCurrentProfileInfoToRegistry();
+    ASSERT_TRUE(
+        SendPeerMessage(ToQString(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1, 2).has_value());
+    EXPECT_EQ(form.TrayIcon().toolTip(),
+              QString("GAMING MOUSE DRIVER · PROFILE%1 · DPI 2").arg(dm->FProfileIndex + 1));
     EXPECT_EQ(QApplication::applicationDisplayName(), "GAMING MOUSE MONITOR");
     EXPECT_EQ(server.inits, 0);  // the sound server waits for the first mute request
     EXPECT_TRUE(presenter.shown.empty());
@@ -152,13 +84,36 @@ TEST_F(MonitorFormTest, LanguageChangedRetranslatesTheTrayTexts) {
         const char* hint;
         QStringList captions;
         const char* title;
+        const char* ok;
     };
+    // The factory's active profile, PROFILE3, at its DPI level 3.
     const Case cases[] = {
-        {1, "游戏鼠标驱动", {"设置", "关于", "退出"}, "游戏鼠标监控"},
-        {0, "GAMING MOUSE DRIVER", {"Config", "About", "Exit"}, "GAMING MOUSE MONITOR"},
-        {1, "游戏鼠标驱动", {"设置", "关于", "退出"}, "游戏鼠标监控"},
-        // The monitor carries two languages; any other shows English.
-        {2, "GAMING MOUSE DRIVER", {"Config", "About", "Exit"}, "GAMING MOUSE MONITOR"},
+        {1,
+         "游戏鼠标驱动 · 配置3 · DPI 3",
+         {"设置", "暂停按应用切换配置", "关于", "退出"},
+         "游戏鼠标监控",
+         "确定"},
+        {0,
+         "GAMING MOUSE DRIVER · PROFILE3 · DPI 3",
+         {"Config", "PAUSE APPLICATION PROFILES", "About", "Exit"},
+         "GAMING MOUSE MONITOR",
+         "OK"},
+        {2,
+         "SPIELMAUS-TREIBER · PROFIL3 · DPI 3",
+         {"Konfiguration", "ANWENDUNGSPROFILE ANHALTEN", "Über", "Beenden"},
+         "SPIELMAUS-MONITOR",
+         "OK"},
+        {1,
+         "游戏鼠标驱动 · 配置3 · DPI 3",
+         {"设置", "暂停按应用切换配置", "关于", "退出"},
+         "游戏鼠标监控",
+         "确定"},
+        // The monitor carries three languages; any other shows English.
+        {3,
+         "GAMING MOUSE DRIVER · PROFILE3 · DPI 3",
+         {"Config", "PAUSE APPLICATION PROFILES", "About", "Exit"},
+         "GAMING MOUSE MONITOR",
+         "OK"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -179,7 +134,7 @@ TEST_F(MonitorFormTest, LanguageChangedRetranslatesTheTrayTexts) {
         }
         const auto* ok = form.findChild<QPushButton*>(QStringLiteral("BtnOK"));
         ASSERT_NE(ok, nullptr);
-        EXPECT_EQ(ok->text(), c.stored == 1 ? QStringLiteral("确定") : QStringLiteral("OK"));
+        EXPECT_EQ(ok->text(), QString::fromUtf8(c.ok));
     }
 }
 
@@ -333,7 +288,7 @@ TEST_F(MonitorFormTest, ExitClosesTheConfigurationProgramAndEndsTheLoop) {
         TZORMONMAIN form(Services());
         std::optional<ConfigPeer> peer;
         if (configRuns) peer.emplace();
-        QTimer::singleShot(0, &form, [&form] { form.PopupMenu().actions().at(2)->trigger(); });
+        QTimer::singleShot(0, &form, [&form] { form.PopupMenu().actions().last()->trigger(); });
         QTimer watchdog;  // a loop that does not end fails instead of hanging
         watchdog.setSingleShot(true);
         bool timedOut = false;

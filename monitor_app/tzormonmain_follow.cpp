@@ -1,0 +1,148 @@
+// The main form's share of a profile per application: the rules, the window in front, the switch.
+#include <sys/socket.h>
+
+#include <QAction>
+#include <QLoggingCategory>
+#include <QSocketNotifier>
+#include <QStringList>
+
+#include "config_core/apply_pipeline.h"
+#include "monitor_app/tzormonmain.h"
+#include "platform/peer_messages.h"
+#include "platform/settings_lock.h"
+#include "profile/shared_names.h"
+#include "ui/shown_text.h"
+#include "ui/translation.h"
+
+namespace zor {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcFollow, "zor.monitor.follow", QtWarningMsg)
+
+// The X server went away: its socket reads as closed. Without this the notifier would fire
+// for ever on a descriptor that stays readable.
+[[nodiscard]] bool PeerClosed(int fd) {
+    char byte = 0;
+    return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
+}  // namespace
+
+void TZORMONMAIN::ReloadAppRules() {
+    const std::filesystem::path path = AppRulesPath();
+    ParsedAppRules parsed = LoadAppRules(path);
+    TellRulesProblems(parsed.problems);
+    follower_.SetRules(std::move(parsed.rules));
+    OpenOrCloseFocusWatch();
+    // A rule for the window in front, or following just switched on, counts without a focus
+    // change.
+    if (watch_) focusSettle_.start();
+}
+
+void TZORMONMAIN::TellRulesProblems(const std::vector<RulesProblem>& problems) {
+    // Each reload reads the file again; the same broken lines are told once.
+    if (problems == problemsTold_) return;
+    problemsTold_ = problems;
+    if (problems.empty()) return;
+    QStringList lines{Translate(ZOR_TEXT("THESE LINES OF %1 WERE SKIPPED:"))
+                          .arg(QString::fromStdString(AppRulesPath().string()))};
+    for (const RulesProblem& problem : problems) {
+        lines << Translate(ZOR_TEXT("LINE %1: %2"))
+                     .arg(problem.line)
+                     .arg(QString::fromStdString(problem.reason));
+    }
+    ShowWarning(lines.join(QLatin1Char('\n')));
+}
+
+void TZORMONMAIN::OpenOrCloseFocusWatch() {
+    if (!follower_.Active() || !s_.makeActiveWindowWatch) {
+        // No X connection and no wake-up while nothing is followed.
+        focusSettle_.stop();
+        watchNotifier_.reset();
+        watch_.reset();
+        return;
+    }
+    if (watch_) return;
+    watch_ = s_.makeActiveWindowWatch();
+    if (!watch_) {
+        qCInfo(lcFollow) << "the window in front cannot be known here; no rule fires";
+        return;
+    }
+    if (watch_->Fd() < 0) return;
+    watchNotifier_ = std::make_unique<QSocketNotifier>(watch_->Fd(), QSocketNotifier::Read);
+    connect(watchNotifier_.get(), &QSocketNotifier::activated, this,
+            [this] { RunGuarded("focus change", [this] { FocusEvents(); }); });
+}
+
+void TZORMONMAIN::FocusEvents() {
+    if (!watch_) return;
+    if (watch_->TakeEvents()) {
+        // Alt+Tab across several windows: only the one that keeps the focus counts.
+        focusSettle_.start();
+        return;
+    }
+    if (PeerClosed(watch_->Fd())) {
+        qCWarning(lcFollow) << "the X display closed; the window in front is no longer followed";
+        focusSettle_.stop();
+        watchNotifier_.reset();
+        watch_.reset();
+    }
+}
+
+void TZORMONMAIN::FocusSettled() {
+    if (!watch_) return;
+    const std::optional<int> wanted = follower_.Decide(watch_->Current(), activeProfile_);
+    if (wanted) SwitchProfileForRule(*wanted);
+}
+
+void TZORMONMAIN::SetAppProfilesPaused(bool paused) {
+    follower_.SetPaused(paused);
+    OpenOrCloseFocusWatch();
+    if (watch_) focusSettle_.start();
+}
+
+void TZORMONMAIN::SwitchProfileForRule(int profile) {
+    qCDebug(lcFollow) << "switching to profile" << profile;
+    const std::string config(kConfigWindowClass);
+    if (s_.messenger.FindPeerWindow(config)) {
+        // The window writes the mouse as its own profile button does; while a dialog or an
+        // apply runs it holds the request. Its selection comes back as MSG_SETTINGS_APPLIED.
+        ruleEcho_ = profile;
+        if (s_.messenger.SendPeerMessage(config, MSG_SELECT_PROFILE,
+                                         static_cast<std::uintptr_t>(profile), 0)) {
+            activeProfile_ = profile;
+            NoticeProfileSwitched(profile);
+            return;
+        }
+        ruleEcho_.reset();  // gone meanwhile: written here
+    }
+    {
+        const SettingsLock lock = SettingsLock::Acquire(s_.dm.Folders().SettingsBase());
+        // What the other programs stored meanwhile stays; only the active profile changes.
+        s_.dm.LoadAllProfileInfoFromRegistry();
+        if (!SwitchAndStoreProfile(s_.dm, profile)) return;
+    }
+    if (const std::uint32_t error = WriteActiveProfileToMouse(s_.dm, *uiHIDData1, profile)) {
+        // No mouse, or it vanished: the stored profile is what it gets when it comes.
+        qCInfo(lcFollow) << "the mouse was not reached, error" << error;
+    }
+    activeProfile_ = profile;
+    ReloadCurrentProfile();
+    (void)WriteActiveProfileID(profile);
+    NoticeProfileSwitched(profile);
+}
+
+void TZORMONMAIN::NoticeProfileSwitched(int profile) {
+    activeProfile_ = profile;
+    UpdateTrayToolTip();
+    ShowProfileNotice(profile);
+}
+
+void TZORMONMAIN::NoticeDpiLevelChanged(int level) {
+    dpiLevel_ = level;
+    UpdateTrayToolTip();
+    ShowDpiNotice(level);
+}
+
+}  // namespace zor

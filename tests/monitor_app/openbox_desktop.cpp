@@ -1,0 +1,154 @@
+#include "tests/monitor_app/openbox_desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <thread>
+#include <vector>
+
+namespace zor::test {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kStartLimit = 10s;
+constexpr auto kStep = 5ms;
+// _NET_ACTIVE_WINDOW's source indication of a pager, which window managers always honour.
+constexpr long kSourcePager = 2;
+
+Display* Dpy(void* display) {
+    return static_cast<Display*>(display);
+}
+
+}  // namespace
+
+std::unique_ptr<OpenboxDesktop> OpenboxDesktop::Start(const std::filesystem::path& folder,
+                                                      const std::vector<WindowSpec>& windows,
+                                                      std::string& error) {
+    const std::filesystem::path openbox = FindOnPath("openbox");
+    if (openbox.empty()) {
+        error = "openbox is not installed";
+        return nullptr;
+    }
+    auto desktop = std::unique_ptr<OpenboxDesktop>(new OpenboxDesktop());
+    desktop->xvfb_ = Xvfb::Start(error);
+    if (!desktop->xvfb_) {
+        if (error.empty()) error = "Xvfb is not installed";
+        return nullptr;
+    }
+    desktop->display_ = XOpenDisplay(desktop->DisplayName().c_str());
+    if (desktop->display_ == nullptr) {
+        error = "cannot open " + desktop->DisplayName();
+        return nullptr;
+    }
+    for (const WindowSpec& spec : windows) desktop->windows_.push_back(desktop->MakeWindow(spec));
+    desktop->wm_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"/usr/bin/env", "DISPLAY=" + desktop->DisplayName(),
+                                 openbox.string(), "--sm-disable"},
+        folder / "openbox.log");
+    // Up once it names itself on the root window.
+    if (!desktop->WaitFor([&] { return desktop->RootWindowProperty("_NET_SUPPORTING_WM_CHECK"); },
+                          kStartLimit)) {
+        error = "openbox did not start (see " + (folder / "openbox.log").string() + ")";
+        return nullptr;
+    }
+    for (const WindowId window : desktop->windows_) {
+        if (!desktop->WaitFor([&] { return desktop->Managed(window); }, kStartLimit)) {
+            error = "openbox did not manage the test windows";
+            return nullptr;
+        }
+    }
+    return desktop;
+}
+
+OpenboxDesktop::~OpenboxDesktop() {
+    wm_.reset();
+    if (display_ != nullptr) XCloseDisplay(Dpy(display_));
+}
+
+bool OpenboxDesktop::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(kStep);
+    }
+    return true;
+}
+
+OpenboxDesktop::WindowId OpenboxDesktop::RootWindowProperty(const char* name) {
+    Display* d = Dpy(display_);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    WindowId value = 0;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, name, False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && count == 1 && format == 32) {
+        value = *reinterpret_cast<unsigned long*>(data);
+    }
+    if (data != nullptr) XFree(data);
+    return value;
+}
+
+bool OpenboxDesktop::Managed(WindowId window) {
+    Display* d = Dpy(display_);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST", False), 0,
+                           1024, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr && format == 32) {
+        const auto* windows = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count; ++i) found = found || windows[i] == window;
+    }
+    if (data != nullptr) XFree(data);
+    return found;
+}
+
+OpenboxDesktop::WindowId OpenboxDesktop::MakeWindow(const WindowSpec& spec) {
+    Display* d = Dpy(display_);
+    const ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 200, 100, 0, 0, 0);
+    std::string wmClass = spec.instance;
+    wmClass.push_back('\0');
+    wmClass += spec.windowClass;
+    wmClass.push_back('\0');
+    XChangeProperty(d, w, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(wmClass.data()),
+                    static_cast<int>(wmClass.size()));
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False),
+                    XInternAtom(d, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(spec.title.data()),
+                    static_cast<int>(spec.title.size()));
+    XMapWindow(d, w);
+    XFlush(d);
+    return w;
+}
+
+void OpenboxDesktop::RequestActivations(const std::vector<WindowId>& windows) {
+    Display* d = Dpy(display_);
+    for (const WindowId window : windows) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = kSourcePager;
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, DefaultRootWindow(d), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    }
+    XFlush(d);
+}
+
+bool OpenboxDesktop::WaitActive(WindowId window, std::chrono::milliseconds timeout) {
+    return WaitFor([&] { return RootWindowProperty("_NET_ACTIVE_WINDOW") == window; }, timeout);
+}
+
+}  // namespace zor::test
