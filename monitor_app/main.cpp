@@ -12,6 +12,7 @@
 #include "monitor_app/tzormonmain.h"
 #include "platform/audio/audio_module_backends.h"
 #include "platform/info_options.h"
+#include "platform/mouse_settings/system_mouse_settings.h"
 #include "platform/qt/main_thread_claim.h"
 #include "platform/qt/qt_main_thread_invoker.h"
 #include "platform/qt/qt_peer_messenger.h"
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
                                  presenter,
                                  programFolder,
                                  [&config] { return CreateArrivalSource(config); }};
+        // The X server only: GNOME keeps its settings by itself.
+        services.makePointerSettings = [programFolder](std::string& whyNot) {
+            return CreateX11MouseSettings(programFolder, whyNot);
+        };
         TZORMONMAIN form(services);
         return QApplication::exec();
     } catch (const std::exception& error) {

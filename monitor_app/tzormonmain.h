@@ -18,6 +18,7 @@
 #include "platform/main_thread_invoker.h"
 #include "platform/peer_messenger.h"
 #include "platform/settings_store.h"
+#include "platform/system_mouse_settings.h"
 #include "profile/tdm.h"
 #include "ui/failure_guard.h"
 #include "ui/shell.h"
@@ -32,6 +33,7 @@ class QSystemTrayIcon;
 namespace zor {
 
 class PeerChannel;
+class PointerSettingsWorker;
 
 // The software update page shown in the About window.
 inline constexpr const char* kUpdateWebAddress = "https://github.com/zor-mouse/zor/releases";
@@ -58,6 +60,12 @@ struct MonitorServices {
     std::function<std::unique_ptr<IArrivalSource>()> makeArrivalSource;
     TuiHIDEvent::Options hidEventOptions{};
     HookLibraryLocation hookLibrary = DefaultHookLibraryLocation();
+    // Where the current profile's pointer values go at start and when the mouse arrives;
+    // called on a worker thread each time, null with `whyNot` when there is nowhere (empty:
+    // the values go nowhere).
+    using MakePointerSettings =
+        std::function<std::unique_ptr<ISystemMouseSettings>(std::string& whyNot)>;
+    MakePointerSettings makePointerSettings{};
 };
 
 // The monitor's main form: the hidden About window, owner of the tray icon and its menu, the
@@ -90,6 +98,9 @@ public:
     void TimerDeviceArrialTimer();
     void RestartDeviceReading();
 
+    // Pointer settings.
+    void ApplyPointerSettings();
+
     // For tests and diagnostics.
     [[nodiscard]] QSystemTrayIcon& TrayIcon() const { return *TrayIcon1; }
     [[nodiscard]] QMenu& PopupMenu() const { return *MyPopupMenu; }
@@ -110,6 +121,9 @@ private:
     void RunGuarded(const char* what, const std::function<void()>& work);
     void ShowWarning(const QString& text);
     void TellAccessDenied();
+    void StartPointerSettings();
+    void NotePointerArrival();
+    void PointerSettingsAfterArrival();
 
     MonitorServices s_;
     FailureGuard failures_{[this](const QString& text) { ShowWarning(text); }};
@@ -127,6 +141,9 @@ private:
     QAction* Exit1 = nullptr;
     std::unique_ptr<QSystemTrayIcon> TrayIcon1;
     std::unique_ptr<PeerChannel> channel_;
+    std::unique_ptr<PointerSettingsWorker> pointer_;
+    bool startArrivalSeen_ = false;
+    bool arrivalForPointer_ = false;
     QLabel* TextWeb = nullptr;
     QPushButton* BtnGoWeb = nullptr;
     QPushButton* BtnOK = nullptr;
