@@ -18,7 +18,7 @@ function(zor_install_rules)
   set(dir ${ZOR_INSTALL_PROGRAM_DIR})
   set(programs zorcfg zormon zorctl zorsim)
   # The libraries the programs open from their own folder.
-  set(libraries hookcore zor_desktop_settings zor_x11_settings zor_audio_module)
+  set(libraries hookcore zor_desktop_settings zor_audio_module)
   # Our shared libraries, if linked rather than opened by path, are found beside the programs.
   set_target_properties(${programs} ${libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
   install(TARGETS ${programs} RUNTIME DESTINATION ${dir})

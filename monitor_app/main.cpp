@@ -5,14 +5,16 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "device/hid_backend_factory.h"
 #include "device/qt/arrival_sources.h"
 #include "monitor_app/message_box_presenter.h"
+#include "monitor_app/pointer_settings_process.h"
 #include "monitor_app/tzormonmain.h"
 #include "platform/audio/audio_module_backends.h"
 #include "platform/info_options.h"
-#include "platform/mouse_settings/system_mouse_settings.h"
 #include "platform/qt/main_thread_claim.h"
 #include "platform/qt/qt_main_thread_invoker.h"
 #include "platform/qt/qt_peer_messenger.h"
@@ -39,6 +41,10 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
     using namespace zor;
+    // The helper the monitor starts to set the X server's pointer values: no Qt, no lock.
+    if (argc > 1 && std::string_view(argv[1]) == kApplyPointerSettingsOption) {
+        return ApplyPointerSettingsHelper(std::span(argv, static_cast<std::size_t>(argc)));
+    }
     ClaimQtMainThread();  // before anything may start a worker
     if (const std::optional<int> end = AnswerInfoOption("zormon", kUsage, argc, argv, std::cout)) {
         return *end;
@@ -78,10 +84,9 @@ int main(int argc, char** argv) {
                                  presenter,
                                  programFolder,
                                  [&config] { return CreateArrivalSource(config); }};
-        // The X server only: GNOME keeps its settings by itself.
-        services.makePointerSettings = [programFolder](std::string& whyNot) {
-            return CreateX11MouseSettings(programFolder, whyNot);
-        };
+        // The X server only, through a helper: GNOME keeps its settings by itself.
+        PointerSettingsProcess pointerSettings(programFolder / std::string(kMonitorExecutable));
+        services.pointerSettings = &pointerSettings;
         TZORMONMAIN form(services);
         return QApplication::exec();
     } catch (const std::exception& error) {

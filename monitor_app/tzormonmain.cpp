@@ -9,7 +9,6 @@
 #include <QSystemTrayIcon>
 
 #include "monitor_app/monitor_form_language.h"
-#include "monitor_app/pointer_settings_worker.h"
 #include "monitor_app/tray_picture.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/peer_channel.h"
@@ -125,7 +124,6 @@ void TZORMONMAIN::FormCreate() {
 
 void TZORMONMAIN::FormDestroy() {
     TimerDeviceArrial.stop();
-    pointer_.reset();
     uiHIDEvent1.reset();
     if (uiHIDData1) uiHIDData1->HidStopRead();
     channel_.reset();

@@ -18,7 +18,6 @@
 #include "platform/main_thread_invoker.h"
 #include "platform/peer_messenger.h"
 #include "platform/settings_store.h"
-#include "platform/system_mouse_settings.h"
 #include "profile/tdm.h"
 #include "ui/failure_guard.h"
 #include "ui/shell.h"
@@ -33,7 +32,7 @@ class QSystemTrayIcon;
 namespace zor {
 
 class PeerChannel;
-class PointerSettingsWorker;
+class IPointerSettingsHandOver;
 
 // The software update page shown in the About window.
 inline constexpr const char* kUpdateWebAddress = "https://github.com/zor-mouse/zor/releases";
@@ -60,12 +59,9 @@ struct MonitorServices {
     std::function<std::unique_ptr<IArrivalSource>()> makeArrivalSource;
     TuiHIDEvent::Options hidEventOptions{};
     HookLibraryLocation hookLibrary = DefaultHookLibraryLocation();
-    // Where the current profile's pointer values go at start and when the mouse arrives;
-    // called on a worker thread each time, null with `whyNot` when there is nowhere (empty:
-    // the values go nowhere).
-    using MakePointerSettings =
-        std::function<std::unique_ptr<ISystemMouseSettings>(std::string& whyNot)>;
-    MakePointerSettings makePointerSettings{};
+    // Where the current profile's pointer values go at start and when the mouse arrives
+    // (null: nowhere).
+    IPointerSettingsHandOver* pointerSettings = nullptr;
 };
 
 // The monitor's main form: the hidden About window, owner of the tray icon and its menu, the
@@ -141,7 +137,6 @@ private:
     QAction* Exit1 = nullptr;
     std::unique_ptr<QSystemTrayIcon> TrayIcon1;
     std::unique_ptr<PeerChannel> channel_;
-    std::unique_ptr<PointerSettingsWorker> pointer_;
     bool startArrivalSeen_ = false;
     bool arrivalForPointer_ = false;
     QLabel* TextWeb = nullptr;

@@ -5,20 +5,19 @@
 #include <utility>
 
 #include "config_core/apply_pipeline.h"
-#include "monitor_app/pointer_settings_worker.h"
+#include "monitor_app/pointer_settings_process.h"
 #include "monitor_app/tzormonmain.h"
 
 namespace zor {
 
 void TZORMONMAIN::StartPointerSettings() {
-    pointer_ = std::make_unique<PointerSettingsWorker>(s_.makePointerSettings);
     // From the event loop, not while the program is still starting.
     QTimer::singleShot(0, this,
                        [this] { RunGuarded("pointer settings", [this] { ApplyPointerSettings(); }); });
 }
 
 void TZORMONMAIN::ApplyPointerSettings() {
-    if (pointer_) pointer_->Post(SystemMouseSettingsOf(s_.dm.FCurrentProfileInfo));
+    if (s_.pointerSettings) s_.pointerSettings->HandOver(SystemMouseSettingsOf(s_.dm.FCurrentProfileInfo));
 }
 
 void TZORMONMAIN::NotePointerArrival() {

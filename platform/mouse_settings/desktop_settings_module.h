@@ -20,9 +20,7 @@ struct NamedMouseSettings {
 
 inline constexpr const char* kDesktopSettingsModule = "libzor_desktop_settings.so";
 inline constexpr const char* kDesktopSettingsEntry = "zor_desktop_mouse_settings_v1";
-// libzor_x11_settings.so: the X11 backend alone, for a program that leaves GNOME's settings
-// alone; its entry has the same signature and appends only "x11".
-inline constexpr const char* kX11SettingsModule = "libzor_x11_settings.so";
+// The same signature, appending only "x11": for a program that leaves GNOME's settings alone.
 inline constexpr const char* kX11SettingsEntry = "zor_x11_mouse_settings_v1";
 
 // Appends the desktop backends this session has, in this order: "gnome" where the GNOME mouse

@@ -78,7 +78,7 @@ std::unique_ptr<SystemMouseSettings> CreateX11MouseSettings(
         return nullptr;
     }
     auto module =
-        LoadModule<DesktopSettingsEntry>(moduleFolder, kX11SettingsModule, kX11SettingsEntry);
+        LoadModule<DesktopSettingsEntry>(moduleFolder, kDesktopSettingsModule, kX11SettingsEntry);
     if (module.entry == nullptr) {
         whyNot = module.error;
         return nullptr;

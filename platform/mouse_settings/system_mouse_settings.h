@@ -44,10 +44,9 @@ private:
 [[nodiscard]] std::unique_ptr<SystemMouseSettings> CreateSystemMouseSettings(
     IMainThreadInvoker& mainThread, const std::filesystem::path& moduleFolder);
 
-// The X server's backend alone ("x11", from libzor_x11_settings.so in `moduleFolder`), for a
-// program that leaves GNOME's and its own settings alone. Opens nothing when $DISPLAY is
-// unset. Null, with `whyNot` set, when there is no display or no module; the module is closed
-// with the object.
+// The X server's backend alone ("x11", through the X11 entry of libzor_desktop_settings.so in
+// `moduleFolder`), for a program that leaves GNOME's and its own settings alone. Opens nothing
+// when $DISPLAY is unset. Null, with `whyNot` set, when there is no display or no module.
 [[nodiscard]] std::unique_ptr<SystemMouseSettings> CreateX11MouseSettings(
     const std::filesystem::path& moduleFolder, std::string& whyNot);
 

@@ -77,8 +77,7 @@ TEST_F(DebianPackage, HoldsTheInstallLayoutBelowUsr) {
     for (const std::string entry :
          {" ./usr/lib/zor/zorcfg", " ./usr/lib/zor/zormon", " ./usr/lib/zor/zorctl",
           " ./usr/lib/zor/zorsim", " ./usr/lib/zor/libhookcore.so",
-          " ./usr/lib/zor/libzor_desktop_settings.so", " ./usr/lib/zor/libzor_x11_settings.so",
-          " ./usr/lib/zor/libzor_audio.so",
+          " ./usr/lib/zor/libzor_desktop_settings.so", " ./usr/lib/zor/libzor_audio.so",
           " ./usr/lib/zor/config.ini", " ./usr/bin/zorcfg -> ../lib/zor/zorcfg",
           " ./usr/bin/zormon -> ../lib/zor/zormon", " ./usr/bin/zorctl -> ../lib/zor/zorctl",
           " ./lib/udev/rules.d/70-zor.rules", " ./usr/share/applications/" ZOR_APP_ID ".desktop",

@@ -86,9 +86,8 @@ TEST_F(InstallTree, ProgramFolderHoldsWhatTheProgramsReadBesideThemselves) {
     // Nothing else: no test, bench or build tool.
     EXPECT_EQ(Entries(ProgramFolder()),
               (std::set<std::string>{"zorcfg", "zormon", "zorctl", "zorsim", "libhookcore.so",
-                                     "libzor_desktop_settings.so", "libzor_x11_settings.so",
-                                     "libzor_audio.so", "images", "style", "ui.local",
-                                     "config.ini"}));
+                                     "libzor_desktop_settings.so", "libzor_audio.so", "images",
+                                     "style", "ui.local", "config.ini"}));
     EXPECT_TRUE(fs::is_regular_file(ProgramFolder() / "style" / "zor.qss"));
     EXPECT_TRUE(fs::is_regular_file(ProgramFolder() / "images" / "0409" / "icons" / "logo.ico"));
     EXPECT_TRUE(fs::is_regular_file(ProgramFolder() / "images" / "0409" / "background" /
@@ -109,8 +108,7 @@ TEST_F(InstallTree, UserProgramsAreRelativeLinksIntoTheProgramFolder) {
 
 TEST_F(InstallTree, ProgramsFindOurLibrariesInTheirFolder) {
     for (const char* file : {"zorcfg", "zormon", "zorctl", "zorsim", "libhookcore.so",
-                             "libzor_desktop_settings.so", "libzor_x11_settings.so",
-                             "libzor_audio.so"}) {
+                             "libzor_desktop_settings.so", "libzor_audio.so"}) {
         const FinishedProgram run = RunToEnd(
             {FindOnPath("readelf").string(), "--dynamic", (ProgramFolder() / file).string()});
         ASSERT_EQ(run.exitCode, 0) << run.output;

@@ -1,15 +1,15 @@
-// The monitor hands the current profile's pointer values to the desktop at start and after the
-// mouse arrives, on a worker, through the factory in MonitorServices.
+// The monitor hands the current profile's pointer values over at start and after the mouse
+// arrives; the real hand-over runs a short-lived helper.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <memory>
-#include <mutex>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "monitor_app/pointer_settings_process.h"
 #include "monitor_app/tzormonmain.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/peer_channel.h"
@@ -28,6 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::WaitFor;
+namespace fs = std::filesystem;
 
 constexpr auto kWait = 8000ms;
 
@@ -59,64 +60,34 @@ public:
     std::vector<std::string> shown;
 };
 
-// What one made settings object received before it was destroyed.
-struct HandOver {
-    int threshold1 = -1;
-    int threshold2 = -1;
-    int level = -1;
-    int speed = -1;
-    int wheelLines = -1;
-    bool operator==(const HandOver&) const = default;
+class RecordingHandOver final : public IPointerSettingsHandOver {
+public:
+    void HandOver(const SystemMouseSettingsBlock& block) override { blocks.push_back(block); }
+    std::vector<SystemMouseSettingsBlock> blocks;
 };
 
-std::ostream& operator<<(std::ostream& out, const HandOver& h) {
-    return out << "{accel " << h.threshold1 << "/" << h.threshold2 << "/" << h.level << ", speed "
-               << h.speed << ", wheel " << h.wheelLines << "}";
+struct Values {
+    std::int32_t speed;
+    std::int32_t lines;
+    std::int32_t step;
+    bool operator==(const Values&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Values& v) {
+    return out << "{speed " << v.speed << ", lines " << v.lines << ", step " << v.step << "}";
 }
 
-// The factory's side: calls come from the monitor's worker, reads from the test.
-class PointerRecord {
-public:
-    void Add(const HandOver& handOver) {
-        const std::lock_guard lock(mutex_);
-        handOvers_.push_back(handOver);
-    }
-    [[nodiscard]] std::vector<HandOver> HandOvers() const {
-        const std::lock_guard lock(mutex_);
-        return handOvers_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<HandOver> handOvers_;
-};
-
-class RecordingSettings final : public ISystemMouseSettings {
-public:
-    explicit RecordingSettings(PointerRecord& record) : record_(record) {}
-    ~RecordingSettings() override { record_.Add(got_); }
-    RecordingSettings(const RecordingSettings&) = delete;
-    RecordingSettings& operator=(const RecordingSettings&) = delete;
-
-    void SetAcceleration(int threshold1, int threshold2, int level) override {
-        got_.threshold1 = threshold1;
-        got_.threshold2 = threshold2;
-        got_.level = level;
-    }
-    void SetPointerSpeed(int speed) override { got_.speed = speed; }
-    void SetWheelScrollLines(int lines) override { got_.wheelLines = lines; }
-    void SetDoubleClickTime(int) override {}
-
-private:
-    PointerRecord& record_;
-    HandOver got_;
-};
+std::vector<Values> ValuesOf(const std::vector<SystemMouseSettingsBlock>& blocks) {
+    std::vector<Values> values;
+    for (const auto& b : blocks) values.push_back({b.pointerSpeed, b.wheelScrollLines, b.accelerationStep});
+    return values;
+}
 
 class MonitorPointerTest : public ::testing::Test {
 protected:
     MonitorPointerTest() { dm = std::make_unique<TDM>(TDMServices{store, folders, clock, config}); }
 
-    MonitorServices Services(MonitorServices::MakePointerSettings make) {
+    MonitorServices Services() {
         MonitorServices services{*dm,       store,     backend,
                                  config,    invoker,   messenger,
                                  server,    mixer,     shell,
@@ -125,12 +96,8 @@ protected:
         services.hookLibrary = HookLibraryLocation{ZOR_BIN_DIR, false};
         // The start arrival soon, so that a test sees it pass.
         services.hidEventOptions = test::EventOptions(20ms);
-        services.makePointerSettings = std::move(make);
+        services.pointerSettings = &handOver;
         return services;
-    }
-
-    MonitorServices::MakePointerSettings Recording() {
-        return [this](std::string&) { return std::make_unique<RecordingSettings>(record); };
     }
 
     // Gives the current profile these pointer values (step 0..3 of the acceleration table).
@@ -167,105 +134,75 @@ protected:
     test::FakeMixer mixer;
     NoShell shell;
     RecordingPresenter presenter;
-    PointerRecord record;
+    RecordingHandOver handOver;
 };
 
 TEST_F(MonitorPointerTest, StartAndASettledArrivalHandOverTheCurrentProfileOnceEach) {
     StoreCurrentProfile(2, 3, 1, 2);
     SetPointer(14, 2, 5);
-    const HandOver first{4, 6, 2, 14, 5};
-    const HandOver second{7, 0, 1, 3, 2};
+    const Values first{14, 5, 2};
+    const Values second{3, 2, 1};
 
-    TZORMONMAIN form(Services(Recording()));
-    EXPECT_TRUE(record.HandOvers().empty()) << "handed over before the event loop ran";
-    ASSERT_TRUE(WaitFor([&] { return !record.HandOvers().empty(); }, kWait));
-    EXPECT_EQ(record.HandOvers(), std::vector<HandOver>{first});
-
+    TZORMONMAIN form(Services());
+    EXPECT_TRUE(handOver.blocks.empty()) << "handed over before the event loop ran";
+    ASSERT_TRUE(WaitFor([&] { return !handOver.blocks.empty(); }, kWait));
     // The start arrival opens the mouse without handing anything over again.
     ASSERT_TRUE(WaitFor([&] { return backend.enumerations == 1; }, kWait));
+    EXPECT_EQ(ValuesOf(handOver.blocks), std::vector<Values>{first});
 
     // A profile switch in the configuration program, then a burst of arrivals.
     ASSERT_TRUE(
         SendPeerMessage(ToQString(kMonitorWindowClass), MSG_SETTINGS_APPLIED, 1, 2).has_value());
     ASSERT_EQ(dm->FProfileIndex, 2);
     for (int i = 0; i < 3; ++i) form.uiHIDEvent1DeviceArrival();
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            const auto got = record.HandOvers();
-            return backend.enumerations == 2 && !got.empty() && got.back() == second;
-        },
-        kWait));
-    EXPECT_EQ(record.HandOvers(), (std::vector<HandOver>{first, second}));
+    EXPECT_EQ(ValuesOf(handOver.blocks), std::vector<Values>{first});
+    ASSERT_TRUE(WaitFor([&] { return backend.enumerations == 2; }, kWait));
+    EXPECT_EQ(ValuesOf(handOver.blocks), (std::vector<Values>{first, second}));
     EXPECT_TRUE(presenter.shown.empty());
 }
 
-// No display, a missing module, a throwing backend: nothing is shown, the monitor goes on and
-// the next arrival tries again.
-TEST_F(MonitorPointerTest, FailuresAreQuietAndTheNextArrivalTriesAgain) {
-    SetPointer(12, 3, 4);
-    std::mutex mutex;
-    int calls = 0;
-    auto make = [&](std::string& whyNot) -> std::unique_ptr<ISystemMouseSettings> {
-        const std::lock_guard lock(mutex);
-        switch (++calls) {
-            case 1:
-                throw std::runtime_error("module broken");
-            case 2:
-                whyNot = "no X display";
-                return nullptr;
-            default:
-                return std::make_unique<RecordingSettings>(record);
-        }
-    };
-    auto callsMade = [&] {
-        const std::lock_guard lock(mutex);
-        return calls;
-    };
-    TZORMONMAIN form(Services(make));
-    ASSERT_TRUE(WaitFor([&] { return callsMade() == 1; }, kWait));
-    form.uiHIDEvent1DeviceArrival();
-    ASSERT_TRUE(WaitFor([&] { return callsMade() == 2; }, kWait));
-    form.uiHIDEvent1DeviceArrival();
-    ASSERT_TRUE(WaitFor([&] { return !record.HandOvers().empty(); }, kWait));
-    EXPECT_EQ(record.HandOvers(), (std::vector<HandOver>{{4, 0, 1, 12, 4}}));
-    EXPECT_TRUE(presenter.shown.empty());
-    EXPECT_TRUE(form.Listening());
-}
-
-// An X server that does not answer holds the worker, never the monitor's event loop.
-TEST_F(MonitorPointerTest, AHangingHandOverLeavesTheMonitorServing) {
-    std::mutex mutex;
-    std::condition_variable released;
-    bool open = false;
-    bool entered = false;
-    bool left = false;
-    auto make = [&](std::string&) -> std::unique_ptr<ISystemMouseSettings> {
-        std::unique_lock lock(mutex);
-        entered = true;
-        // Bounded, so that a monitor that waits for it cannot hang the test for ever.
-        released.wait_for(lock, kWait, [&] { return open; });
-        left = true;
-        return std::make_unique<RecordingSettings>(record);
-    };
-    TZORMONMAIN form(Services(make));
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            const std::lock_guard lock(mutex);
-            return entered;
-        },
-        kWait));
-
-    const auto answer =
-        SendPeerMessage(ToQString(kMonitorWindowClass), MSG_LANGUAGE_CHANGED, 0, 0);
-    bool answeredWhileHeld = false;
-    {
-        const std::lock_guard lock(mutex);
-        answeredWhileHeld = answer.has_value() && !left;
-        open = true;
+// The helper stands in for zormon's own helper mode: a script that writes its arguments down.
+class PointerHelperTest : public ::testing::Test {
+protected:
+    PointerHelperTest() {
+        const fs::path script = folder.Path() / "helper";
+        std::ofstream(script) << "#!/bin/sh\n"
+                                 "if [ \"$2\" = -1 ] && [ ! -e \"" << (folder.Path() / "hung").string() << "\" ]; then\n"
+                                 "  : > \"" << (folder.Path() / "hung").string() << "\"; exec sleep 600\n"
+                                 "fi\n"
+                                 "echo \"$@\" >> \"" << Log().string() << "\"\n";
+        fs::permissions(script, fs::perms::owner_all);
+        program = script;
     }
-    released.notify_all();
-    EXPECT_TRUE(answeredWhileHeld);
-    ASSERT_TRUE(WaitFor([&] { return !record.HandOvers().empty(); }, kWait));
+    [[nodiscard]] fs::path Log() const { return folder.Path() / "log"; }
+    [[nodiscard]] std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        std::ifstream in(Log());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    test::TempDir folder;
+    fs::path program;
+};
+
+TEST_F(PointerHelperTest, OneHelperAtATimeAndOnlyTheLatestValuesWait) {
+    PointerSettingsProcess process(program);
+    process.HandOver({11, 3, 0});
+    process.HandOver({12, 3, 1});  // replaced before its turn
+    process.HandOver({13, 4, 2});
+    ASSERT_TRUE(WaitFor([&] { return Lines().size() == 2; }, kWait));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"--apply-pointer-settings 11 3 0",
+                                                 "--apply-pointer-settings 13 4 2"}));
+}
+
+// An X server that does not answer holds the helper, which is killed; the next values go out.
+TEST_F(PointerHelperTest, AHelperThatHangsIsKilledAndTheNextOneRuns) {
+    PointerSettingsProcess process(program, 100ms);
+    process.HandOver({-1, 0, 0});  // the script hangs on a speed of -1
+    process.HandOver({15, 2, 3});
+    ASSERT_TRUE(WaitFor([&] { return !Lines().empty(); }, kWait));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"--apply-pointer-settings 15 2 3"});
 }
 
 }  // namespace
