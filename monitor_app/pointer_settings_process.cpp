@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <charconv>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -47,6 +48,12 @@ PointerSettingsProcess::~PointerSettingsProcess() {
 }
 
 void PointerSettingsProcess::HandOver(const SystemMouseSettingsBlock& block) {
+    // Without a display a helper would open nothing either: none is started.
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        Tell(QStringLiteral("no X display ($DISPLAY is not set)"));
+        return;
+    }
     waiting_ = block;
     if (!running_) StartWaiting();
 }
@@ -72,10 +79,10 @@ void PointerSettingsProcess::StartWaiting() {
         Finished(QStringLiteral("the helper cannot be started: ") + running_->errorString());
     });
     limit_.start();
-    running_->start(QString::fromStdString(program_.string()),
-                    {QString::fromLatin1(kApplyPointerSettingsOption),
-                     QString::number(block.pointerSpeed), QString::number(block.wheelScrollLines),
-                     QString::number(block.accelerationStep)});
+    running_->start(
+        QString::fromStdString(program_.string()),
+        {QString::fromLatin1(kApplyPointerSettingsOption), QString::number(block.pointerSpeed),
+         QString::number(block.wheelScrollLines), QString::number(block.accelerationStep)});
 }
 
 void PointerSettingsProcess::Finished(const QString& failure) {
@@ -103,8 +110,7 @@ void PointerSettingsProcess::Tell(const QString& why) {
 
 int ApplyPointerSettingsHelper(std::span<char* const> arguments) {
     SystemMouseSettingsBlock block;
-    if (arguments.size() != 5 ||
-        !ParseInt(arguments[2], block.pointerSpeed) ||
+    if (arguments.size() != 5 || !ParseInt(arguments[2], block.pointerSpeed) ||
         !ParseInt(arguments[3], block.wheelScrollLines) ||
         !ParseInt(arguments[4], block.accelerationStep)) {
         std::cerr << "usage: zormon " << kApplyPointerSettingsOption << " SPEED LINES STEP\n";

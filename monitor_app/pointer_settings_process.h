@@ -28,9 +28,10 @@ inline constexpr std::chrono::milliseconds kPointerHelperLimit{10000};
 
 // Hands the values to a short-lived helper, `program --apply-pointer-settings SPEED LINES STEP`:
 // Xlib touched once keeps more than half a megabyte resident in the process that called it,
-// and an X server that does not answer holds the helper, never the monitor. One helper at a
-// time; only the latest values wait for it, and one that outlives `limit` is killed. Failures
-// go to the "zor.monitor.pointer" logging category, each reason once in a row.
+// and an X server that does not answer holds the helper, never the monitor. None is started
+// while $DISPLAY is unset. One helper at a time; only the latest values wait for it, and one
+// that outlives `limit` is killed. Failures go to the "zor.monitor.pointer" logging category,
+// each reason once in a row.
 class PointerSettingsProcess final : public QObject, public IPointerSettingsHandOver {
 public:
     explicit PointerSettingsProcess(std::filesystem::path program,

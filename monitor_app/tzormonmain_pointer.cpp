@@ -12,12 +12,13 @@ namespace zor {
 
 void TZORMONMAIN::StartPointerSettings() {
     // From the event loop, not while the program is still starting.
-    QTimer::singleShot(0, this,
-                       [this] { RunGuarded("pointer settings", [this] { ApplyPointerSettings(); }); });
+    QTimer::singleShot(
+        0, this, [this] { RunGuarded("pointer settings", [this] { ApplyPointerSettings(); }); });
 }
 
 void TZORMONMAIN::ApplyPointerSettings() {
-    if (s_.pointerSettings) s_.pointerSettings->HandOver(SystemMouseSettingsOf(s_.dm.FCurrentProfileInfo));
+    if (s_.pointerSettings)
+        s_.pointerSettings->HandOver(SystemMouseSettingsOf(s_.dm.FCurrentProfileInfo));
 }
 
 void TZORMONMAIN::NotePointerArrival() {

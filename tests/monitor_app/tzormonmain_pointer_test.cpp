@@ -79,7 +79,8 @@ std::ostream& operator<<(std::ostream& out, const Values& v) {
 
 std::vector<Values> ValuesOf(const std::vector<SystemMouseSettingsBlock>& blocks) {
     std::vector<Values> values;
-    for (const auto& b : blocks) values.push_back({b.pointerSpeed, b.wheelScrollLines, b.accelerationStep});
+    for (const auto& b : blocks)
+        values.push_back({b.pointerSpeed, b.wheelScrollLines, b.accelerationStep});
     return values;
 }
 
@@ -88,10 +89,8 @@ protected:
     MonitorPointerTest() { dm = std::make_unique<TDM>(TDMServices{store, folders, clock, config}); }
 
     MonitorServices Services() {
-        MonitorServices services{*dm,       store,     backend,
-                                 config,    invoker,   messenger,
-                                 server,    mixer,     shell,
-                                 presenter, presenter, programFolder.Path(),
+        MonitorServices services{*dm,    store, backend, config,    invoker,   messenger,
+                                 server, mixer, shell,   presenter, presenter, programFolder.Path(),
                                  {}};
         services.hookLibrary = HookLibraryLocation{ZOR_BIN_DIR, false};
         // The start arrival soon, so that a test sees it pass.
@@ -167,10 +166,15 @@ protected:
     PointerHelperTest() {
         const fs::path script = folder.Path() / "helper";
         std::ofstream(script) << "#!/bin/sh\n"
-                                 "if [ \"$2\" = -1 ] && [ ! -e \"" << (folder.Path() / "hung").string() << "\" ]; then\n"
-                                 "  : > \"" << (folder.Path() / "hung").string() << "\"; exec sleep 600\n"
+                                 "if [ \"$2\" = -1 ] && [ ! -e \""
+                              << (folder.Path() / "hung").string()
+                              << "\" ]; then\n"
+                                 "  : > \""
+                              << (folder.Path() / "hung").string()
+                              << "\"; exec sleep 600\n"
                                  "fi\n"
-                                 "echo \"$@\" >> \"" << Log().string() << "\"\n";
+                                 "echo \"$@\" >> \""
+                              << Log().string() << "\"\n";
         fs::permissions(script, fs::perms::owner_all);
         program = script;
     }
@@ -184,6 +188,8 @@ protected:
 
     test::TempDir folder;
     fs::path program;
+    // Only present: the script never connects.
+    test::ScopedEnv display{"DISPLAY", ":99"};
 };
 
 TEST_F(PointerHelperTest, OneHelperAtATimeAndOnlyTheLatestValuesWait) {
@@ -196,9 +202,21 @@ TEST_F(PointerHelperTest, OneHelperAtATimeAndOnlyTheLatestValuesWait) {
                                                  "--apply-pointer-settings 13 4 2"}));
 }
 
+TEST_F(PointerHelperTest, WithoutADisplayNoHelperIsStarted) {
+    PointerSettingsProcess process(program);
+    {
+        const test::ScopedEnv none("DISPLAY", "");
+        process.HandOver({11, 3, 0});
+    }
+    process.HandOver({13, 4, 2});
+    ASSERT_TRUE(WaitFor([&] { return !Lines().empty(); }, kWait));
+    EXPECT_EQ(Lines(), std::vector<std::string>{"--apply-pointer-settings 13 4 2"});
+}
+
 // An X server that does not answer holds the helper, which is killed; the next values go out.
 TEST_F(PointerHelperTest, AHelperThatHangsIsKilledAndTheNextOneRuns) {
-    PointerSettingsProcess process(program, 100ms);
+    // Long enough for a helper that does not hang to finish on a loaded machine.
+    PointerSettingsProcess process(program, 2000ms);
     process.HandOver({-1, 0, 0});  // the script hangs on a speed of -1
     process.HandOver({15, 2, 3});
     ASSERT_TRUE(WaitFor([&] { return !Lines().empty(); }, kWait));

@@ -72,8 +72,8 @@ protected:
         sim_ = std::make_unique<test::ChildProcess>(
             std::vector<std::string>{ZOR_BIN_DIR "/zorsim", "--socket", socket_});
         ASSERT_TRUE(test::WaitFor([&] { return fs::exists(socket_); }, kWait));
-        monitor_ = std::make_unique<test::ChildProcess>(
-            std::vector<std::string>{ZOR_BIN_DIR "/zormon"});
+        monitor_ =
+            std::make_unique<test::ChildProcess>(std::vector<std::string>{ZOR_BIN_DIR "/zormon"});
     }
 
     [[nodiscard]] PointerControl Control() const {
