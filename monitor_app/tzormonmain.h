@@ -94,9 +94,6 @@ public:
     void TimerDeviceArrialTimer();
     void RestartDeviceReading();
 
-    // Pointer settings.
-    void ApplyPointerSettings();
-
     // For tests and diagnostics.
     [[nodiscard]] QSystemTrayIcon& TrayIcon() const { return *TrayIcon1; }
     [[nodiscard]] QMenu& PopupMenu() const { return *MyPopupMenu; }
@@ -118,6 +115,7 @@ private:
     void ShowWarning(const QString& text);
     void TellAccessDenied();
     void StartPointerSettings();
+    void ApplyPointerSettings();
     void NotePointerArrival();
     void PointerSettingsAfterArrival();
 

@@ -17,8 +17,8 @@ void TZORMONMAIN::StartPointerSettings() {
 }
 
 void TZORMONMAIN::ApplyPointerSettings() {
-    if (s_.pointerSettings)
-        s_.pointerSettings->HandOver(SystemMouseSettingsOf(s_.dm.FCurrentProfileInfo));
+    if (s_.pointerSettings == nullptr) return;
+    s_.pointerSettings->HandOver(SystemMouseSettingsOf(s_.dm.FCurrentProfileInfo));
 }
 
 void TZORMONMAIN::NotePointerArrival() {
