@@ -5,10 +5,13 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string_view>
 
 #include "device/hid_backend_factory.h"
 #include "device/qt/arrival_sources.h"
 #include "monitor_app/message_box_presenter.h"
+#include "monitor_app/pointer_settings_process.h"
 #include "monitor_app/tzormonmain.h"
 #include "platform/audio/audio_module_backends.h"
 #include "platform/dbus/freedesktop_notifier.h"
@@ -40,6 +43,10 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
     using namespace zor;
+    // The helper the monitor starts to set the X server's pointer values: no Qt, no lock.
+    if (argc > 1 && std::string_view(argv[1]) == kApplyPointerSettingsOption) {
+        return ApplyPointerSettingsHelper(std::span(argv, static_cast<std::size_t>(argc)));
+    }
     ClaimQtMainThread();  // before anything may start a worker
     if (const std::optional<int> end = AnswerInfoOption("zormon", kUsage, argc, argv, std::cout)) {
         return *end;
@@ -89,6 +96,9 @@ int main(int argc, char** argv) {
             std::string why;
             return OpenX11ActiveWindowWatch({}, why);
         };
+        // The X server only, through a helper: GNOME keeps its settings by itself.
+        PointerSettingsProcess pointerSettings(programFolder / std::string(kMonitorExecutable));
+        services.pointerSettings = &pointerSettings;
         TZORMONMAIN form(services);
         return QApplication::exec();
     } catch (const std::exception& error) {

@@ -117,6 +117,7 @@ TZORMONMAIN::TZORMONMAIN(const MonitorServices& services)
 
     FormCreate();
     RunGuarded("application rules", [this] { ReloadAppRules(); });
+    StartPointerSettings();
 }
 
 TZORMONMAIN::~TZORMONMAIN() {

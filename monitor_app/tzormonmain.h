@@ -38,6 +38,7 @@ class QSystemTrayIcon;
 namespace zor {
 
 class PeerChannel;
+class IPointerSettingsHandOver;
 
 // The software update page shown in the About window.
 inline constexpr const char* kUpdateWebAddress = "https://github.com/zor-mouse/zor/releases";
@@ -69,6 +70,9 @@ struct MonitorServices {
     HookLibraryLocation hookLibrary = DefaultHookLibraryLocation();
     // The desktop notices of the mouse's switches, made at the first one (null: none shown).
     std::function<std::unique_ptr<IDesktopNotifier>()> makeNotifier{};
+    // Where the current profile's pointer values go at start and when the mouse arrives
+    // (null: nowhere).
+    IPointerSettingsHandOver* pointerSettings = nullptr;
 };
 
 // The monitor's main form: the hidden About window, owner of the tray icon and its menu, the
@@ -144,6 +148,10 @@ private:
     void ShowProfileNotice(int profile);
     void ShowDpiNotice(int level);
     void ShowNotice(const QString& summary);
+    void StartPointerSettings();
+    void ApplyPointerSettings();
+    void NotePointerArrival();
+    void PointerSettingsAfterArrival();
 
     MonitorServices s_;
     FailureGuard failures_{[this](const QString& text) { ShowWarning(text); }};
@@ -173,6 +181,8 @@ private:
     // A switch by a rule handed to the window: its selection coming back is no choice by hand.
     std::optional<int> ruleEcho_;
     std::vector<RulesProblem> problemsTold_;
+    bool startArrivalSeen_ = false;
+    bool arrivalForPointer_ = false;
     QLabel* TextWeb = nullptr;
     QPushButton* BtnGoWeb = nullptr;
     QPushButton* BtnOK = nullptr;

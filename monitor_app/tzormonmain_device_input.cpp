@@ -30,12 +30,14 @@ constexpr const char* kAnyDevice = "*";
 
 void TZORMONMAIN::uiHIDEvent1DeviceArrival() {
     // Fires 1500 ms after the last notification of a burst.
+    NotePointerArrival();
     TimerDeviceArrial.stop();
     TimerDeviceArrial.start();
 }
 
 void TZORMONMAIN::TimerDeviceArrialTimer() {
     TimerDeviceArrial.stop();
+    PointerSettingsAfterArrival();
     RestartDeviceReading();
 }
 

@@ -1,4 +1,4 @@
-// libzor_desktop_settings.so: its one export hands out the GIO and X11 backends.
+// libzor_desktop_settings.so: its exports hand out the GIO and X11 backends.
 #include "platform/mouse_settings/desktop_settings_module.h"
 
 #include <type_traits>
@@ -15,6 +15,14 @@ extern "C" __attribute__((visibility("default"))) void zor_desktop_mouse_setting
     if (auto gnome = zor::GioMouseSettings::Create()) {
         backends.push_back({"gnome", std::move(gnome)});
     }
+    if (auto x11 = zor::X11MouseSettings::Create({})) {
+        backends.push_back({"x11", std::move(x11)});
+    }
+}
+
+extern "C" __attribute__((visibility("default"))) void zor_x11_mouse_settings_v1(
+    std::vector<zor::NamedMouseSettings>& backends) {
+    static_assert(std::is_same_v<decltype(&zor_x11_mouse_settings_v1), zor::DesktopSettingsEntry>);
     if (auto x11 = zor::X11MouseSettings::Create({})) {
         backends.push_back({"x11", std::move(x11)});
     }

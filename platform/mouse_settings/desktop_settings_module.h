@@ -20,6 +20,8 @@ struct NamedMouseSettings {
 
 inline constexpr const char* kDesktopSettingsModule = "libzor_desktop_settings.so";
 inline constexpr const char* kDesktopSettingsEntry = "zor_desktop_mouse_settings_v1";
+// The same signature, appending only "x11": for a program that leaves GNOME's settings alone.
+inline constexpr const char* kX11SettingsEntry = "zor_x11_mouse_settings_v1";
 
 // Appends the desktop backends this session has, in this order: "gnome" where the GNOME mouse
 // schema is installed, "x11" where $DISPLAY opens. What it appends needs the module loaded.

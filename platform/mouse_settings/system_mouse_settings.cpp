@@ -1,5 +1,6 @@
 #include "platform/mouse_settings/system_mouse_settings.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <mutex>
 
@@ -66,6 +67,32 @@ std::unique_ptr<SystemMouseSettings> CreateSystemMouseSettings(
         settings->Add(std::move(backend.name), std::move(backend.settings));
     }
     settings->Add("app", std::make_unique<AppMouseSettings>(mainThread));
+    return settings;
+}
+
+std::unique_ptr<SystemMouseSettings> CreateX11MouseSettings(
+    const std::filesystem::path& moduleFolder, std::string& whyNot) {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        whyNot = "no X display ($DISPLAY is not set)";
+        return nullptr;
+    }
+    auto module =
+        LoadModule<DesktopSettingsEntry>(moduleFolder, kDesktopSettingsModule, kX11SettingsEntry);
+    if (module.entry == nullptr) {
+        whyNot = module.error;
+        return nullptr;
+    }
+    std::vector<NamedMouseSettings> x11;  // after `module`: gone before it closes
+    module.entry(x11);
+    if (x11.empty()) {
+        whyNot = std::string("the X display ") + display + " cannot be opened";
+        return nullptr;
+    }
+    auto settings = std::make_unique<SystemMouseSettings>(std::move(module.handle));
+    for (NamedMouseSettings& backend : x11) {
+        settings->Add(std::move(backend.name), std::move(backend.settings));
+    }
     return settings;
 }
 

@@ -44,4 +44,10 @@ private:
 [[nodiscard]] std::unique_ptr<SystemMouseSettings> CreateSystemMouseSettings(
     IMainThreadInvoker& mainThread, const std::filesystem::path& moduleFolder);
 
+// The X server's backend alone ("x11", through the X11 entry of libzor_desktop_settings.so in
+// `moduleFolder`), for a program that leaves GNOME's and its own settings alone. Opens nothing
+// when $DISPLAY is unset. Null, with `whyNot` set, when there is no display or no module.
+[[nodiscard]] std::unique_ptr<SystemMouseSettings> CreateX11MouseSettings(
+    const std::filesystem::path& moduleFolder, std::string& whyNot);
+
 }  // namespace zor

@@ -125,5 +125,43 @@ TEST_F(CreateSystemMouseSettingsTest, EachValueLandsInEveryBackendThatHoldsIt) {
     EXPECT_EQ(QGuiApplication::styleHints()->mouseDoubleClickInterval(), 720);
 }
 
+// The monitor's helper: the X server alone, and nothing opened where there is none.
+TEST_F(CreateSystemMouseSettingsTest, X11AloneOrWhyNot) {
+    const test::TempDir noModule;
+    struct Case {
+        const char* display;
+        std::filesystem::path folder;
+        const char* why;  // empty: made
+    };
+    const Case cases[] = {
+        {"", ZOR_BIN_DIR, "$DISPLAY is not set"},
+        {":59000", ZOR_BIN_DIR, "cannot be opened"},
+        {nullptr, noModule.Path(), "libzor_desktop_settings.so"},
+        {nullptr, ZOR_BIN_DIR, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display == nullptr ? DisplayName() : c.display);
+        const test::ScopedEnv display("DISPLAY", c.display == nullptr ? DisplayName() : c.display);
+        std::string why;
+        const auto settings = CreateX11MouseSettings(c.folder, why);
+        if (*c.why != '\0') {
+            EXPECT_EQ(settings, nullptr);
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+            continue;
+        }
+        ASSERT_NE(settings, nullptr) << why;
+        EXPECT_EQ(settings->BackendNames(), std::vector<std::string>{"x11"});
+        const test::GnomeMouseKeys gnome;
+        const std::string profileBefore = gnome.AccelProfile();
+        const double speedBefore = gnome.Speed();
+        settings->SetAcceleration(4, 6, 2);
+        settings->SetPointerSpeed(20);
+        EXPECT_EQ(test::ReadPointerControl(DisplayName()), (test::PointerControl{4, 1, 4}));
+        // GNOME's keys are left alone.
+        EXPECT_EQ(gnome.AccelProfile(), profileBefore);
+        EXPECT_DOUBLE_EQ(gnome.Speed(), speedBefore);
+    }
+}
+
 }  // namespace
 }  // namespace zor
