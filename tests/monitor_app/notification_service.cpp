@@ -8,9 +8,9 @@
 #include <QThread>
 #include <array>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/dbus/freedesktop_notifier.h"
+#include "tests/support/session_bus_daemon.h"
 
 namespace zor::test {
 
@@ -28,24 +28,6 @@ constexpr const char* kDaemon = "dbus-daemon";
     return {};
 }
 
-void WriteBusConfig(const fs::path& file, const fs::path& socket) {
-    std::ofstream(file) << "<!DOCTYPE busconfig PUBLIC "
-                           "\"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                           "<busconfig>\n"
-                           "  <type>session</type>\n"
-                           "  <listen>unix:path="
-                        << socket.string()
-                        << "</listen>\n"
-                           "  <auth>EXTERNAL</auth>\n"
-                           "  <policy context=\"default\">\n"
-                           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                           "    <allow eavesdrop=\"true\"/>\n"
-                           "    <allow own=\"*\"/>\n"
-                           "  </policy>\n"
-                           "</busconfig>\n";
-}
-
 }  // namespace
 
 bool PrivateSessionBus::Installed() {
@@ -53,19 +35,16 @@ bool PrivateSessionBus::Installed() {
 }
 
 PrivateSessionBus::PrivateSessionBus() {
-    const fs::path socket = dir_.Path() / "bus";
-    const fs::path config = dir_.Path() / "bus.conf";
-    WriteBusConfig(config, socket);
-    address_ = "unix:path=" + socket.string();
-    daemon_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        DaemonPath().string(), "--config-file=" + config.string(), "--nofork"});
+    const SessionBusDaemon bus = PrepareSessionBus(DaemonPath(), dir_.Path(), "bus");
+    address_ = bus.address;
+    daemon_ = std::make_unique<ChildProcess>(bus.args);
     // The socket appears once the daemon listens; a connection then proves it answers.
     QElapsedTimer clock;
     clock.start();
-    while (!fs::exists(socket) && daemon_->Alive() && clock.elapsed() < kBusStartMs) {
+    while (!fs::exists(bus.socket) && daemon_->Alive() && clock.elapsed() < kBusStartMs) {
         QThread::msleep(5);
     }
-    if (!fs::exists(socket)) return;
+    if (!fs::exists(bus.socket)) return;
     const QString name = QStringLiteral("probe");
     {
         const QDBusConnection probe =

@@ -7,25 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
-#include <regex>
 #include <string>
-#include <vector>
 
-#include "platform/file_settings_store.h"
-#include "platform/folders.h"
-#include "platform/ini_file.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/peer_channel.h"
 #include "platform/qt/qt_text.h"
 #include "profile/shared_names.h"
-#include "profile/tdm.h"
-#include "sim/sim_server.h"
 #include "tests/device_qt/wait_for.h"
 #include "tests/monitor_app/openbox_desktop.h"
-#include "tests/support/child_process.h"
-#include "tests/support/fixed_clock.h"
-#include "tests/support/temp_env.h"
+#include "tests/monitor_app/zormon_sim_fixture.h"
 
 namespace zor {
 namespace {
@@ -37,7 +27,7 @@ constexpr auto kWait = 10000ms;
 constexpr long kGameProfile = 4;  // PROFILE5
 constexpr long kFactoryProfile = 2;
 
-class ZormonFollowProcess : public ::testing::Test {
+class ZormonFollowProcess : public test::ZormonSimFixture {
 protected:
     void SetUp() override {
         std::string error;
@@ -45,7 +35,7 @@ protected:
             home_.Home(), {{"game", "GameClass", "Level 1"}, {"editor", "Editor", "notes.txt"}},
             error);
         if (!desktop_) GTEST_SKIP() << error;
-        display_.emplace("DISPLAY", desktop_->DisplayName());
+        AddEnvironment("DISPLAY", desktop_->DisplayName());
         game_ = desktop_->Window(0);
         editor_ = desktop_->Window(1);
         Activate(editor_);
@@ -53,11 +43,8 @@ protected:
         fs::create_directories(home_.ConfigHome() / "zor");
         std::ofstream(home_.ConfigHome() / "zor" / "applications.conf")
             << "following on\nclass PROFILE5 GameClass\n";
-        sim_ = std::make_unique<test::ChildProcess>(
-            std::vector<std::string>{ZOR_BIN_DIR "/zorsim", "--socket", socket_});
-        ASSERT_TRUE(test::WaitFor([&] { return fs::exists(socket_); }, kWait));
-        monitor_ = std::make_unique<test::ChildProcess>(
-            std::vector<std::string>{ZOR_BIN_DIR "/zormon"}, home_.Home() / "zormon.log");
+        ASSERT_TRUE(StartSim(kWait));
+        monitor_ = LaunchMonitor(home_.Home() / "zormon.log");
         // Answered from its event loop: the rules are read and the focus watched by then.
         ASSERT_TRUE(test::WaitFor(
             [] {
@@ -72,49 +59,26 @@ protected:
         ASSERT_TRUE(desktop_->WaitActive(window, kWait));
     }
 
-    // A number of zorsim's state dump; -1 when missing.
-    long Dump(const std::string& field) {
-        const auto outcomes = sim::SendCtl(socket_, std::vector<std::string>{"dump"});
-        if (outcomes.empty() || !outcomes[0].delivered) return -1;
-        std::smatch match;
-        const std::string& text = outcomes[0].text;
-        if (!std::regex_search(text, match, std::regex("\"" + field + "\": (\\d+)"))) return -1;
-        return std::stol(match[1]);
-    }
-
-    [[nodiscard]] long StoredProfileId() {
-        TDM dm(TDMServices{store_, folders_, clock_, config_});
-        return static_cast<long>(
-            store_.ReadDword(RegRoot::CurrentUser, dm.RegistryKeyPath(), kProfileIDValueName)
-                .value_or(99));
+    [[nodiscard]] long StoredProfileNumber() {
+        return static_cast<long>(StoredProfileId().value_or(99));
     }
 
     // Waits until the mouse has `profile` active and "ProfileID" names it.
     ::testing::AssertionResult Follows(long profile) {
         if (!test::WaitFor(
-                [&] { return Dump("active_profile") == profile && StoredProfileId() == profile; },
+                [&] {
+                    return Dump("active_profile") == profile && StoredProfileNumber() == profile;
+                },
                 kWait)) {
             return ::testing::AssertionFailure()
-                   << "mouse " << Dump("active_profile") << ", ProfileID " << StoredProfileId();
+                   << "mouse " << Dump("active_profile") << ", ProfileID " << StoredProfileNumber();
         }
         return ::testing::AssertionSuccess();
     }
 
-    test::TempHome home_;
-    test::ScopedEnv platform_{"QT_QPA_PLATFORM", "offscreen"};
-    test::ScopedEnv backend_{"ZOR_HID_BACKEND", "sim"};
-    std::string socket_ = (home_.RuntimeDir() / "zorsim.sock").string();
-    test::ScopedEnv simSocket_{"ZOR_SIM_SOCKET", socket_};
-    std::optional<test::ScopedEnv> display_;
-    XdgUserFolders folders_;
-    FileSettingsStore store_{folders_.SettingsBase()};
-    test::FixedClock clock_{std::chrono::system_clock::time_point{}};
-    IniFile config_ = IniFile::Load(fs::path(ZOR_BIN_DIR) / "config.ini");
     std::unique_ptr<test::OpenboxDesktop> desktop_;
     test::OpenboxDesktop::WindowId game_ = 0;
     test::OpenboxDesktop::WindowId editor_ = 0;
-    std::unique_ptr<test::ChildProcess> sim_;
-    std::unique_ptr<test::ChildProcess> monitor_;
 };
 
 TEST_F(ZormonFollowProcess, TheMouseFollowsTheFocusAndABurstEndsInOneSwitch) {

@@ -6,30 +6,24 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "platform/file_settings_store.h"
-#include "platform/folders.h"
-#include "platform/ini_file.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/peer_channel.h"
 #include "platform/qt/qt_text.h"
 #include "profile/shared_names.h"
 #include "profile/tdm.h"
-#include "sim/sim_server.h"
 #include "tests/device_qt/wait_for.h"
 #include "tests/monitor_app/notification_service.h"
+#include "tests/monitor_app/zormon_sim_fixture.h"
 #include "tests/support/child_process.h"
-#include "tests/support/fixed_clock.h"
 #include "tests/support/temp_env.h"
 
 namespace zor {
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 using Calls = std::vector<test::RecordingNotifications::Call>;
 
 constexpr auto kWait = 8000ms;
@@ -42,7 +36,7 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
     return test::WaitFor(done, timeout);
 }
 
-class ZormonNotices : public ::testing::Test {
+class ZormonNotices : public test::ZormonSimFixture {
 protected:
     void SetUp() override {
         if (!test::PrivateSessionBus::Installed()) GTEST_SKIP() << "no dbus-daemon here";
@@ -50,18 +44,14 @@ protected:
         ASSERT_TRUE(bus_->Running());
         StoreDpiValue(0, kProfile1Level3X);
         StoreDpiValue(1, kProfile2Level3X);
-        sim_ = std::make_unique<test::ChildProcess>(
-            std::vector<std::string>{ZOR_BIN_DIR "/zorsim", "--socket", socket_});
-        ASSERT_TRUE(WaitFor([&] { return fs::exists(socket_); }));
+        ASSERT_TRUE(StartSim(kWait));
     }
 
     // The monitor on `busAddress` (empty: a session without a bus).
     void StartMonitor(const std::string& busAddress) {
         const test::ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", busAddress);
-        monitor_ =
-            std::make_unique<test::ChildProcess>(std::vector<std::string>{ZOR_BIN_DIR "/zormon"});
-        ASSERT_TRUE(WaitFor([&] { return Dump("input_readers") == 1; }, kStartWait))
-            << "zormon never opened the mouse";
+        monitor_ = LaunchMonitor();
+        ASSERT_TRUE(MouseOpened(kStartWait)) << "zormon never opened the mouse";
     }
 
     void StartService() {
@@ -76,28 +66,6 @@ protected:
         info->ConfigInfo.CPIState[2].CPIX = x;
         ASSERT_TRUE(Profiles().SaveBackToProfileInfo(*info, slot));
         ASSERT_TRUE(Profiles().SaveProfileInfoToRegistry(slot));
-    }
-
-    TDM& Profiles() {
-        if (!dm_) dm_ = std::make_unique<TDM>(TDMServices{store_, folders_, clock_, config_});
-        return *dm_;
-    }
-
-    [[nodiscard]] std::optional<std::uint32_t> StoredProfileId() {
-        return store_.ReadDword(RegRoot::CurrentUser, Profiles().RegistryKeyPath(),
-                                kProfileIDValueName);
-    }
-
-    std::string Ctl(const std::string& line) {
-        const auto outcomes = sim::SendCtl(socket_, std::vector<std::string>{line});
-        return outcomes.empty() || !outcomes[0].delivered ? std::string() : outcomes[0].text;
-    }
-
-    long Dump(const std::string& field) {
-        const std::string text = Ctl("dump");
-        std::smatch match;
-        if (!std::regex_search(text, match, std::regex("\"" + field + "\": (\\d+)"))) return -1;
-        return std::stol(match[1]);
     }
 
     // Plays `report` and waits for the notice it brings.
@@ -115,20 +83,8 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    test::TempHome home_;
-    test::ScopedEnv platform_{"QT_QPA_PLATFORM", "offscreen"};
-    test::ScopedEnv backend_{"ZOR_HID_BACKEND", "sim"};
-    std::string socket_ = (home_.RuntimeDir() / "zorsim.sock").string();
-    test::ScopedEnv simSocket_{"ZOR_SIM_SOCKET", socket_};
-    XdgUserFolders folders_;
-    FileSettingsStore store_{folders_.SettingsBase()};
-    test::FixedClock clock_{std::chrono::system_clock::time_point{}};
-    IniFile config_ = IniFile::Load(fs::path(ZOR_BIN_DIR) / "config.ini");
-    std::unique_ptr<TDM> dm_;
     std::unique_ptr<test::PrivateSessionBus> bus_;
     std::unique_ptr<test::RecordingNotifications> service_;
-    std::unique_ptr<test::ChildProcess> sim_;
-    std::unique_ptr<test::ChildProcess> monitor_;
 };
 
 TEST_F(ZormonNotices, SwitchesOnTheMouseUpdateOneLowUrgencyBubble) {

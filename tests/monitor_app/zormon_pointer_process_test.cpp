@@ -3,22 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <regex>
 #include <string>
-#include <vector>
 
-#include "platform/file_settings_store.h"
-#include "platform/folders.h"
-#include "platform/ini_file.h"
 #include "profile/tdm.h"
-#include "sim/sim_server.h"
 #include "tests/device_qt/wait_for.h"
-#include "tests/support/child_process.h"
-#include "tests/support/fixed_clock.h"
-#include "tests/support/temp_env.h"
+#include "tests/monitor_app/zormon_sim_fixture.h"
 #include "tests/support/xvfb.h"
 
 // Xlib last: its macros clash with names in other headers.
@@ -28,7 +18,6 @@ namespace zor {
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 // The first hand-over follows the start; an arrival settles 1.5 s after the last plug-in.
 constexpr auto kWait = 15000ms;
@@ -53,27 +42,24 @@ struct CloseDisplay {
     void operator()(Display* display) const { XCloseDisplay(display); }
 };
 
-class ZormonPointerProcess : public ::testing::Test {
+class ZormonPointerProcess : public test::ZormonSimFixture {
 protected:
     void SetUp() override {
         std::string error;
         xvfb_ = test::Xvfb::Start(error);
         if (!xvfb_) GTEST_SKIP() << (error.empty() ? "Xvfb is not installed" : error);
-        display_.emplace("DISPLAY", xvfb_->Name());
+        AddEnvironment("DISPLAY", xvfb_->Name());
         x_.reset(XOpenDisplay(xvfb_->Name().c_str()));
         ASSERT_NE(x_, nullptr);
         ASSERT_NE(Control(), kProfileControl);
 
-        TDM dm(TDMServices{store_, folders_, clock_, config_});
+        TDM& dm = Profiles();
         dm.FCurrentProfileInfo.ConfigInfo.PointerAcceleration = kProfileStep;
         dm.SaveBackToCurrentProfileInfo();
         dm.SaveCurrentProfileInfoToRegistry();
 
-        sim_ = std::make_unique<test::ChildProcess>(
-            std::vector<std::string>{ZOR_BIN_DIR "/zorsim", "--socket", socket_});
-        ASSERT_TRUE(test::WaitFor([&] { return fs::exists(socket_); }, kWait));
-        monitor_ =
-            std::make_unique<test::ChildProcess>(std::vector<std::string>{ZOR_BIN_DIR "/zormon"});
+        ASSERT_TRUE(StartSim(kWait));
+        monitor_ = LaunchMonitor();
     }
 
     [[nodiscard]] PointerControl Control() const {
@@ -86,37 +72,13 @@ protected:
         return test::WaitFor([&] { return Control() == expected; }, kWait);
     }
 
-    std::string Ctl(const std::string& line) {
-        const auto outcomes = sim::SendCtl(socket_, std::vector<std::string>{line});
-        return outcomes.empty() || !outcomes[0].delivered ? std::string() : outcomes[0].text;
-    }
-
-    long Dump(const std::string& field) {
-        const std::string text = Ctl("dump");
-        std::smatch match;
-        if (!std::regex_search(text, match, std::regex("\"" + field + "\": (\\d+)"))) return -1;
-        return std::stol(match[1]);
-    }
-
-    test::TempHome home_;
-    test::ScopedEnv platform_{"QT_QPA_PLATFORM", "offscreen"};
-    test::ScopedEnv backend_{"ZOR_HID_BACKEND", "sim"};
-    std::string socket_ = (home_.RuntimeDir() / "zorsim.sock").string();
-    test::ScopedEnv simSocket_{"ZOR_SIM_SOCKET", socket_};
-    XdgUserFolders folders_;
-    FileSettingsStore store_{folders_.SettingsBase()};
-    test::FixedClock clock_{std::chrono::system_clock::time_point{}};
-    IniFile config_ = IniFile::Load(fs::path(ZOR_BIN_DIR) / "config.ini");
     std::unique_ptr<test::Xvfb> xvfb_;
-    std::optional<test::ScopedEnv> display_;
     std::unique_ptr<Display, CloseDisplay> x_;
-    std::unique_ptr<test::ChildProcess> sim_;
-    std::unique_ptr<test::ChildProcess> monitor_;
 };
 
 TEST_F(ZormonPointerProcess, StartAndAReplugPutTheProfilesAccelerationBack) {
     ASSERT_TRUE(ControlBecomes(kProfileControl)) << "at start: " << Control();
-    ASSERT_TRUE(test::WaitFor([&] { return Dump("input_readers") == 1; }, kWait));
+    ASSERT_TRUE(MouseOpened(kWait));
 
     // Another client, or a new session's defaults, changes it behind the monitor's back.
     XChangePointerControl(x_.get(), True, True, kChangedBehindItsBack.numerator,

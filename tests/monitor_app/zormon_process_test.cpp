@@ -9,15 +9,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "device/device_commands.h"
-#include "platform/file_settings_store.h"
-#include "platform/folders.h"
-#include "platform/ini_file.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/peer_channel.h"
 #include "platform/qt/qt_text.h"
@@ -25,11 +21,10 @@
 #include "profile/function_table.h"
 #include "profile/shared_names.h"
 #include "profile/tdm.h"
-#include "sim/sim_server.h"
 #include "tests/device_qt/wait_for.h"
 #include "tests/monitor_app/config_peer.h"
+#include "tests/monitor_app/zormon_sim_fixture.h"
 #include "tests/support/child_process.h"
-#include "tests/support/fixed_clock.h"
 #include "tests/support/pulse_server.h"
 #include "tests/support/temp_env.h"
 
@@ -54,25 +49,17 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
 
 using test::Spin;
 
-class ZormonProcess : public ::testing::Test {
+class ZormonProcess : public test::ZormonSimFixture {
 protected:
     void SetUp() override {
         if (!test::PrivatePulseServer::Installed()) GTEST_SKIP() << "no PulseAudio here";
         pulse_ = std::make_unique<test::PrivatePulseServer>();
         ASSERT_TRUE(pulse_->Running());
-        pulseEnv_.emplace("PULSE_SERVER", pulse_->Address());
+        AddEnvironment("PULSE_SERVER", pulse_->Address());
         AssignMicMute(kMuteButton);
-        sim_ = std::make_unique<test::ChildProcess>(
-            std::vector<std::string>{ZOR_BIN_DIR "/zorsim", "--socket", socket_});
-        ASSERT_TRUE(WaitFor([&] { return fs::exists(socket_); }));
-        monitor_ = StartMonitor();
-        ASSERT_TRUE(WaitFor([&] { return Dump("input_readers") == 1; }, kStartWait))
-            << "zormon never opened the mouse";
-    }
-
-    static std::unique_ptr<test::ChildProcess> StartMonitor() {
-        return std::make_unique<test::ChildProcess>(
-            std::vector<std::string>{ZOR_BIN_DIR "/zormon"});
+        ASSERT_TRUE(StartSim(kWait));
+        monitor_ = LaunchMonitor();
+        ASSERT_TRUE(MouseOpened(kStartWait)) << "zormon never opened the mouse";
     }
 
     // Stores MUTE(MICROPHONE) on `button` of the current profile, as the configuration
@@ -88,30 +75,6 @@ protected:
         std::copy(mask.begin() + 1, mask.end(), entry.MicMuteMask);
         dm.SaveBackToCurrentProfileInfo();
         dm.SaveCurrentProfileInfoToRegistry();
-    }
-
-    TDM& Profiles() {
-        if (!dm_) dm_ = std::make_unique<TDM>(TDMServices{store_, folders_, clock_, config_});
-        return *dm_;
-    }
-
-    [[nodiscard]] std::optional<std::uint32_t> StoredProfileId() {
-        return store_.ReadDword(RegRoot::CurrentUser, Profiles().RegistryKeyPath(),
-                                kProfileIDValueName);
-    }
-
-    std::string Ctl(const std::string& line) {
-        const std::vector<std::string> lines{line};
-        const auto outcomes = sim::SendCtl(socket_, lines);
-        return outcomes.empty() || !outcomes[0].delivered ? std::string() : outcomes[0].text;
-    }
-
-    // A number of zorsim's state dump; -1 when missing.
-    long Dump(const std::string& field) {
-        const std::string text = Ctl("dump");
-        std::smatch match;
-        if (!std::regex_search(text, match, std::regex("\"" + field + "\": (\\d+)"))) return -1;
-        return std::stol(match[1]);
     }
 
     // The first button slot of the mouse's active profile that carries `function`; -1 if none.
@@ -144,24 +107,11 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    test::TempHome home_;
-    test::ScopedEnv platform_{"QT_QPA_PLATFORM", "offscreen"};
-    test::ScopedEnv backend_{"ZOR_HID_BACKEND", "sim"};
-    std::string socket_ = (home_.RuntimeDir() / "zorsim.sock").string();
-    test::ScopedEnv simSocket_{"ZOR_SIM_SOCKET", socket_};
-    XdgUserFolders folders_;
-    FileSettingsStore store_{folders_.SettingsBase()};
-    test::FixedClock clock_{std::chrono::system_clock::time_point{}};
-    IniFile config_ = IniFile::Load(fs::path(ZOR_BIN_DIR) / "config.ini");
-    std::unique_ptr<TDM> dm_;
     std::unique_ptr<test::PrivatePulseServer> pulse_;
-    std::optional<test::ScopedEnv> pulseEnv_;
-    std::unique_ptr<test::ChildProcess> sim_;
-    std::unique_ptr<test::ChildProcess> monitor_;
 };
 
 TEST_F(ZormonProcess, SecondStartEndsSilently) {
-    const auto second = StartMonitor();
+    const auto second = LaunchMonitor();
     EXPECT_EQ(second->Wait(), 0);
     EXPECT_TRUE(FindPeerWindow(ToQString(kMonitorWindowClass)));
     EXPECT_EQ(Dump("reader_opens"), 1);

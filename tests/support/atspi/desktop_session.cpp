@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <array>
-#include <fstream>
 #include <map>
 
 #include "tests/support/atspi/session_bus.h"
+#include "tests/support/session_bus_daemon.h"
 
 extern char** environ;
 
@@ -35,25 +35,6 @@ constexpr char kLauncher[] = "at-spi-bus-launcher";
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return FindOnPath(kLauncher);
-}
-
-// A session bus that starts no services of the machine: nothing but what the session starts.
-void WriteSessionBusConfig(const fs::path& file, const fs::path& socket) {
-    std::ofstream(file) << "<!DOCTYPE busconfig PUBLIC "
-                           "\"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                           "<busconfig>\n"
-                           "  <type>session</type>\n"
-                           "  <listen>unix:path="
-                        << socket.string()
-                        << "</listen>\n"
-                           "  <auth>EXTERNAL</auth>\n"
-                           "  <policy context=\"default\">\n"
-                           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                           "    <allow eavesdrop=\"true\"/>\n"
-                           "    <allow own=\"*\"/>\n"
-                           "  </policy>\n"
-                           "</busconfig>\n";
 }
 
 // The first line written into `fd`, without its newline; empty when none came before `limit`.
@@ -151,19 +132,16 @@ bool DesktopSession::StartSessionBus(std::string& error) {
     fs::create_directories(dir_.Path() / "home");
     fs::create_directories(dir_.Path() / "runtime");
     fs::permissions(dir_.Path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
-    const fs::path config = dir_.Path() / "session-bus.conf";
-    WriteSessionBusConfig(config, dir_.Path() / "session-bus");
+    SessionBusDaemon bus = PrepareSessionBus(FindOnPath("dbus-daemon"), dir_.Path(), "session-bus");
+    bus.args.emplace_back("--print-address=1");
 
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
         error = "pipe2 failed";
         return false;
     }
-    const pid_t pid =
-        group_.Spawn({.args = {FindOnPath("dbus-daemon").string(),
-                               "--config-file=" + config.string(), "--nofork", "--print-address=1"},
-                      .env = BusEnvironment(),
-                      .stdoutFd = pipeFds[1]});
+    const pid_t pid = group_.Spawn(
+        {.args = std::move(bus.args), .env = BusEnvironment(), .stdoutFd = pipeFds[1]});
     close(pipeFds[1]);
     sessionBus_ = pid > 0 ? ReadLine(pipeFds[0], kBusStartLimit) : "";
     close(pipeFds[0]);
