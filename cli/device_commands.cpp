@@ -20,6 +20,7 @@
 #include "platform/qt/qt_peer_messenger.h"
 #include "platform/settings_lock.h"
 #include "platform/system_mouse_settings.h"
+#include "profile/active_profile_id.h"
 #include "profile/shared_names.h"
 #include "ui/access_denied_text.h"
 
@@ -146,8 +147,14 @@ int RunSelectProfile(const std::vector<std::string>& args, const HidBackendMaker
     std::uint32_t result = 0;
     {
         const SettingsLock lock = SettingsLock::Acquire(d.session.folders.SettingsBase());
-        (void)SelectProfile(*d.session.dm, d.session.store, d.hid, d.messenger, profile, result);
+        if (SwitchAndStoreProfile(*d.session.dm, profile)) {
+            result = WriteActiveProfileToMouse(*d.session.dm, d.hid, profile);
+            (void)WriteActiveProfileID(d.session.store, *d.session.dm, profile);
+        }
     }
+    // Told once the lock is let go: the monitor takes it for the selection.
+    (void)d.messenger.SendPeerMessage(std::string(kMonitorWindowClass), MSG_SETTINGS_APPLIED,
+                                      kProfileSelected, profile);
     (void)d.messenger.SendPeerMessage(std::string(kConfigWindowClass), MSG_SETTINGS_APPLIED, 1,
                                       profile);
     if (const auto denied = d.hid.AccessDeniedDevices(); result != 0 && !denied.empty()) {

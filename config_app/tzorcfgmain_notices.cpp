@@ -48,8 +48,14 @@ void TZORCFGMAIN::ShowSwitchNotices() {
 
 void TZORCFGMAIN::NoticeBoxChange(SwitchNoticeKind kind, bool on) {
     // The monitor reads it before its next notice; nothing else is written.
-    const SettingsLock lock = SettingsLock::Acquire(s_.dm.Folders().SettingsBase());
-    SaveSwitchNotice(s_.store, s_.dm.RegistryKeyPath(), kind, on);
+    try {
+        const SettingsLock lock = SettingsLock::Acquire(s_.dm.Folders().SettingsBase());
+        SaveSwitchNotice(s_.store, s_.dm.RegistryKeyPath(), kind, on);
+    } catch (...) {
+        // Not stored: the box shows what the monitor goes by, and the failure is told.
+        ShowSwitchNotices();
+        throw;
+    }
 }
 
 }  // namespace zor

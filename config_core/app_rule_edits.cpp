@@ -1,6 +1,7 @@
 #include "config_core/app_rule_edits.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/folders.h"
 #include "platform/peer_messages.h"
@@ -36,6 +37,10 @@ AppRulesPlace AppRulesPlace::User() {
 
 AppRulesEditOutcome AddAppRule(const AppRulesPlace& place, IPeerMessenger& monitor,
                                const AppRule& rule) {
+    // Written as it is, a line break would make lines of its own of the rest.
+    if (rule.application.find_first_of("\r\n") != std::string::npos) {
+        throw std::invalid_argument("an application name is one line of text");
+    }
     return Edit(place, monitor, [&](AppRules& rules) {
         const auto same = std::ranges::find_if(
             rules.rules, [&](const AppRule& r) { return SameApplication(r, rule); });

@@ -30,7 +30,7 @@ struct AppRulesEditOutcome {
 // Each is one read-change-write under the settings lock: the file is read again, changed,
 // written with its broken lines kept, and a running monitor is told (a missing one is no error).
 // Throw SettingsLockError when the lock is not had, std::system_error when the file cannot be
-// read or written.
+// read or written; AddAppRule throws std::invalid_argument for a name with a line break.
 
 // A rule for the same application only takes the new profile; the first rule of all switches
 // following on, as a user adding one expects it to work.

@@ -185,7 +185,11 @@ std::intptr_t TZORMONMAIN::HandleMessage(std::uint32_t msg, std::uintptr_t wPara
             SettingsApplied(wParam, lParam);
             break;
         case MSG_APP_RULES_CHANGED:
-            ReloadAppRules();
+            // After the answer: without a tray a broken file's warning is a modal box, which
+            // would hold the sender (zorctl, the APPLICATIONS window) until it is closed.
+            QMetaObject::invokeMethod(
+                this, [this] { RunGuarded("application rules", [this] { ReloadAppRules(); }); },
+                Qt::QueuedConnection);
             break;
         case MSG_LANGUAGE_CHANGED:
             LanguageChanged();

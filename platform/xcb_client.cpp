@@ -126,7 +126,14 @@ std::string ExecutableName(std::uint32_t pid) {
     std::error_code error;
     const std::filesystem::path exe =
         std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
-    return error ? std::string() : exe.filename().string();
+    if (error) return {};
+    std::string name = exe.filename().string();
+    // A program updated while it runs: the kernel marks the file it was started from.
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (name.ends_with(kDeleted) && !std::filesystem::exists(exe, error)) {
+        name.resize(name.size() - kDeleted.size());
+    }
+    return name;
 }
 
 }  // namespace zor

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QStringList>
+#include <algorithm>
 
 #include "app_profiles/app_rules.h"
 #include "config_app/dialogs/picture_button.h"
@@ -85,15 +86,21 @@ QString OpenWindowCaption(const ActiveWindow& window) {
 }
 
 std::string RuleNameOf(const ActiveWindow& window, MatchBy by) {
+    std::string name;
     switch (by) {
         case MatchBy::Exe:
-            return window.exe;
+            name = window.exe;
+            break;
         case MatchBy::Class:
-            return window.windowClass.empty() ? window.instance : window.windowClass;
+            name = window.windowClass.empty() ? window.instance : window.windowClass;
+            break;
         case MatchBy::Title:
-            return window.title;
+            name = window.title;
+            break;
     }
-    return {};
+    // Every client sets its own title: a rule is one line, and its first line is a part of it.
+    name.resize(std::min(name.size(), name.find_first_of("\r\n")));
+    return name;
 }
 
 TFrmApplications::TFrmApplications(QWidget* owner, const ApplicationsDialogServices& services)

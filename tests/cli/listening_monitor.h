@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/folders.h"
@@ -21,10 +23,12 @@
 namespace zor::test {
 
 // This process as the running monitor, as far as zorctl can tell: the monitor's socket, each
-// message answered at once and kept.
+// message answered at once and kept. `beforeAnswer` runs on its thread with each message, as
+// the monitor's handling does while the sender waits.
 class ListeningMonitor {
 public:
-    ListeningMonitor() {
+    explicit ListeningMonitor(std::function<void(const PeerFrame&)> beforeAnswer = {})
+        : beforeAnswer_(std::move(beforeAnswer)) {
         const std::string path = (ZorRuntimeFolder() / std::string(kMonitorWindowClass)).string();
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -80,6 +84,7 @@ private:
                 const std::lock_guard lock(mutex_);
                 received_.push_back(*frame);
             }
+            if (beforeAnswer_) beforeAnswer_(*frame);
             PeerFrame answer = *frame;
             answer.kind = PeerFrameKind::Answer;
             answer.lParam = 0;
@@ -88,6 +93,7 @@ private:
         }
     }
 
+    std::function<void(const PeerFrame&)> beforeAnswer_;
     UniqueFd listener_;
     UniqueFd stopRead_;
     UniqueFd stopWrite_;

@@ -1,11 +1,17 @@
 // zorctl's device commands against the real zorsim, each test in its own HOME and socket.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
 #include "device/device_commands.h"
 #include "device/device_encoders.h"
+#include "platform/folders.h"
+#include "platform/peer_messages.h"
+#include "platform/settings_lock.h"
+#include "tests/cli/listening_monitor.h"
 #include "tests/cli/stored_profile.h"
 #include "tests/cli/zorsim_fixture.h"
 
@@ -124,6 +130,29 @@ TEST_F(ZorctlApply, SelectProfileWritesTheMouseAndTheProfileId) {
     EXPECT_EQ(ReadFileBytes(id), (Bytes{3, 0, 0, 0}));
     const RunResult show = RunZorctl("show");
     EXPECT_NE(show.output.find("Current profile: PROFILE4"), std::string::npos);
+}
+
+// The monitor takes the settings lock for the selection it is told of: told while zorctl still
+// held it, each waited on the other until the message timed out.
+TEST_F(ZorctlApply, SelectProfileTellsTheMonitorWithTheSettingsLockLetGo) {
+    std::atomic<int> told{0};
+    std::atomic<int> lockFree{0};
+    ListeningMonitor monitor([&](const PeerFrame& frame) {
+        if (frame.message != MSG_SETTINGS_APPLIED) return;
+        ++told;
+        try {
+            const SettingsLock lock = SettingsLock::Acquire(XdgUserFolders().SettingsBase(),
+                                                            std::chrono::milliseconds(0));
+            ++lockFree;
+        } catch (const SettingsLockError&) {
+        }
+    });
+    ASSERT_TRUE(monitor.Listening());
+    const RunResult r = RunZorctl("select-profile 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(told.load(), 1);
+    EXPECT_EQ(lockFree.load(), told.load());
+    EXPECT_EQ(Memory()[kAddrActiveProfile], 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "macro/default_macro_set.h"
+#include "profile/switch_notices.h"
 #include "tests/config_app/config_window_fixture.h"
 #include "tests/support/text_fit.h"
 
@@ -418,6 +419,22 @@ TEST_F(ConfigWindowTest, MessagesOfTheMonitor) {
     window->HandleMessage(MSG_CLOSE_CONFIG, 0, 0);
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(Messages().empty());  // no question: the monitor's Exit ends the program
+}
+
+// A notice box whose choice could not be stored shows the stored choice again, as the monitor
+// goes by that one.
+TEST_F(ConfigWindowTest, ANoticeBoxThatCouldNotBeStoredShowsTheStoredChoice) {
+    auto* const profile = Find<QAbstractButton>("CheckProfileNotices");
+    ASSERT_TRUE(profile->isChecked());
+    store.failWrites = true;
+    profile->click();
+    EXPECT_TRUE(profile->isChecked());
+    EXPECT_EQ(Messages().size(), 1U) << "the failure is told";
+    store.failWrites = false;
+    profile->click();
+    EXPECT_FALSE(profile->isChecked());
+    EXPECT_EQ(
+        store.ReadDword(RegRoot::CurrentUser, dm->RegistryKeyPath(), kProfileNoticesValueName), 0U);
 }
 
 // APPLICATIONS opens its window over the main window; the monitor's profile switch that comes

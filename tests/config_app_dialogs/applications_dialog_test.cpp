@@ -151,6 +151,25 @@ TEST_F(ApplicationsDialogTest, AChosenOpenWindowFillsInTheNameForTheWayOfMatchin
     EXPECT_EQ(dialog.EditApplication()->text(), QStringLiteral("Mozilla Firefox"));
 }
 
+// Any X client sets its own title: a line break in it must not become a line of the rules file.
+TEST_F(ApplicationsDialogTest, ALineBreakInAWindowTitleAddsOneRuleAndNoOther) {
+    windows.windows = {{"", "", "", "Doom\nfollowing off\r\nexe PROFILE5 bash"}};
+    WriteRules("following on\n");
+    const TFrmApplications dialog(&owner, Services());
+    Choose(dialog.ComboOpenWindows(), 1);
+    dialog.ComboProfile()->setCurrentIndex(1);
+    dialog.BtnAdd()->click();
+
+    const ParsedAppRules stored = LoadAppRules(RulesFile());
+    EXPECT_EQ(stored.rules, (AppRules{true, {{MatchBy::Title, "Doom", 1}}})) << RulesText();
+    EXPECT_TRUE(stored.problems.empty()) << RulesText();
+
+    // A name typed or pasted with a line break is refused the same way.
+    dialog.EditApplication()->setText(QStringLiteral("Quake\nexe PROFILE5 sh"));
+    dialog.BtnAdd()->click();
+    EXPECT_EQ(LoadAppRules(RulesFile()).rules, stored.rules) << RulesText();
+}
+
 TEST_F(ApplicationsDialogTest, AddRemoveAndTheSwitchAreStoredAtOnceAndTold) {
     WriteRules("# mine\nexe PROFILE9 game\n");
     const TFrmApplications dialog(&owner, Services());

@@ -109,9 +109,11 @@ protected:
         fs::create_directories(home.ConfigHome() / "zor");
         std::ofstream(home.ConfigHome() / "zor" / "applications.conf") << text;
     }
+    // Returns once the reload the message queues has run.
     static void TellRulesChanged() {
         ASSERT_TRUE(SendPeerMessage(ToQString(kMonitorWindowClass), MSG_APP_RULES_CHANGED, 0, 0)
                         .has_value());
+        QCoreApplication::processEvents();
     }
 
     [[nodiscard]] int MouseProfile() const { return mouse.firmware.Memory()[kAddrActiveProfile]; }
@@ -309,6 +311,19 @@ TEST_F(MonitorFollowTest, WhilePausedNothingSwitchesAndTheFocusCountsOnResuming)
     form.PauseAppProfilesItem().setChecked(false);
     ASSERT_TRUE(WaitFor([&] { return MouseProfile() == kGameProfile; }, kWait));
     EXPECT_EQ(mouse.firmware.UpdateCount(), 1U);
+}
+
+// Without a tray the warning is a modal box: shown while the message is handled, it would hold
+// its sender until the user closes it.
+TEST_F(MonitorFollowTest, ABrokenRulesWarningWaitsUntilTheMessageIsAnswered) {
+    WriteRules("following on\n");
+    TZORMONMAIN form(FollowingServices());
+    ASSERT_TRUE(presenter.shown.empty());
+    WriteRules("following on\nclass PROFILE9 GameClass\n");
+    EXPECT_EQ(form.HandleMessage(MSG_APP_RULES_CHANGED, 0, 0), 0);
+    EXPECT_TRUE(presenter.shown.empty()) << "shown before the answer";
+    ASSERT_TRUE(WaitFor([&] { return presenter.shown.size() == 1U; }, kWait));
+    EXPECT_NE(presenter.shown[0].find("LINE 2: "), std::string::npos) << presenter.shown[0];
 }
 
 TEST_F(MonitorFollowTest, BrokenRulesAreToldOnceAndAVanishedDesktopEndsTheWatch) {

@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/xcb_client.h"
 #include "tests/platform/x11_test_desktop.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_env.h"
 
 namespace zor {
 namespace {
@@ -28,6 +34,27 @@ TEST_F(X11OpenWindowsTest, ListsTheManagedWindowsWithWhatTheyTellOfThemselves) {
                                {"", "", "", "Notes"},
                                {SelfName(), "GameClass", "gameinst", kGameTitle},
                            }));
+}
+
+// A program updated while it runs (a package upgrade) still has its name: the kernel marks its
+// replaced file "(deleted)".
+TEST(X11OpenWindows, AProgramWhoseFileWasReplacedKeepsItsName) {
+    namespace fs = std::filesystem;
+    const test::TempDir dir;
+    const fs::path program = dir.Path() / "zor-sleeper";
+    fs::copy_file("/bin/sleep", program);
+    fs::permissions(program, fs::perms::owner_all);
+    test::ChildProcess child({program.string(), "60"});
+    ASSERT_TRUE(child.Started());
+    const auto pid = static_cast<std::uint32_t>(child.Pid());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ExecutableName(pid) != "zor-sleeper" && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();  // until its exec has replaced the forked test
+    }
+    ASSERT_EQ(ExecutableName(pid), "zor-sleeper");
+    fs::remove(program);
+    EXPECT_EQ(ExecutableName(pid), "zor-sleeper");
+    EXPECT_EQ(ExecutableName(0), "") << "no such process";
 }
 
 TEST(X11OpenWindows, WithoutADisplayTheListIsEmpty) {
