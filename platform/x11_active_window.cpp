@@ -6,6 +6,7 @@ namespace zor {
 namespace {
 
 constexpr std::uint8_t kEventTypeMask = 0x7f;  // the top bit marks a sent event
+constexpr std::uint32_t kNoEvents = 0;
 
 class X11ActiveWindowWatch final : public IActiveWindowWatch {
 public:
@@ -13,9 +14,9 @@ public:
         : client_(std::move(client)), xcb_(client_->Calls()) {
         activeAtom_ = client_->Atom("_NET_ACTIVE_WINDOW");
         nameAtom_ = client_->Atom("_NET_WM_NAME");
-        Select(client_->Root());
+        Select(client_->Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
         active_ = ReadActive();
-        if (active_ != XCB_WINDOW_NONE) Select(active_);
+        if (active_ != XCB_WINDOW_NONE) Select(active_, XCB_EVENT_MASK_PROPERTY_CHANGE);
         xcb_.flush(client_->Connection());
     }
 
@@ -35,8 +36,14 @@ public:
         }
         if (changed) {
             const xcb_window_t now = ReadActive();
-            // Titles of the window in front are followed too (a browser's tab, a game's level).
-            if (now != active_ && now != XCB_WINDOW_NONE) Select(now);
+            // Titles of the window in front are followed too (a browser's tab, a game's level);
+            // a window left behind no longer wakes the monitor when its title changes.
+            if (now != active_) {
+                if (active_ != XCB_WINDOW_NONE && active_ != client_->Root()) {
+                    Select(active_, kNoEvents);
+                }
+                if (now != XCB_WINDOW_NONE) Select(now, XCB_EVENT_MASK_PROPERTY_CHANGE);
+            }
             active_ = now;
             xcb_.flush(client_->Connection());
         }
@@ -49,8 +56,8 @@ public:
     }
 
 private:
-    void Select(xcb_window_t window) {
-        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    // Event masks are per client: this changes what this connection hears, no one else's.
+    void Select(xcb_window_t window, std::uint32_t mask) {
         // A window gone meanwhile gives an error event, which TakeEvents passes over.
         xcb_.changeAttributes(client_->Connection(), window, XCB_CW_EVENT_MASK, &mask);
     }

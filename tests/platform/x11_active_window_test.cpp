@@ -26,6 +26,14 @@ protected:
         }
         return false;
     }
+
+    // Whether any client (this test selects nothing on its windows) listens to the
+    // window's property changes.
+    bool SomeoneHearsPropertiesOf(::Window w) {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display_, w, &attributes);
+        return (attributes.all_event_masks & PropertyChangeMask) != 0;
+    }
 };
 
 TEST_F(X11ActiveWindowTest, FollowsTheWindowInFrontAndItsTitle) {
@@ -46,9 +54,13 @@ TEST_F(X11ActiveWindowTest, FollowsTheWindowInFrontAndItsTitle) {
     ASSERT_TRUE(WaitForChange(*watch));
     EXPECT_EQ(watch->Current()->title, "Level 2");
 
+    EXPECT_TRUE(SomeoneHearsPropertiesOf(game));
     Activate(notes);
     ASSERT_TRUE(WaitForChange(*watch));
     EXPECT_EQ(watch->Current(), (ActiveWindow{"", "", "", "Notes"}));
+    // The window left behind wakes nobody when its title changes.
+    EXPECT_FALSE(SomeoneHearsPropertiesOf(game));
+    EXPECT_TRUE(SomeoneHearsPropertiesOf(notes));
 
     Activate(0);  // None
     ASSERT_TRUE(WaitForChange(*watch));
