@@ -128,7 +128,12 @@ int Run(int rounds, const fs::path& bin) {
         desktop->RequestActivation(toGame ? game : editor);
         while (mouseProfile() != wanted) {
             if (Clock::now() - start > kSwitchLimit) {
-                throw SetupError("the mouse did not follow the focus; zormon's output:\n" +
+                throw SetupError("the mouse did not follow the focus in round " +
+                                 std::to_string(i) + " (its profile stayed " +
+                                 std::to_string(mouseProfile()) + ", the window " +
+                                 (desktop->WaitActive(toGame ? game : editor, 0ms) ? "in front"
+                                                                                   : "not in front") +
+                                 "); zormon's output:\n" +
                                  zormon.LogTail());
             }
             std::this_thread::sleep_for(kPollStep);
