@@ -140,6 +140,7 @@ private:
     void OpenOrCloseFocusWatch();
     void FocusEvents();
     void SwitchProfileForRule(int profile);
+    void FollowTitlesIfARuleNeedsThem();
     void TellRulesProblems(const std::vector<RulesProblem>& problems);
     void LanguageChanged();
     void RunGuarded(const char* what, const std::function<void()>& work);

@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <algorithm>
 
 #include "config_core/apply_pipeline.h"
 #include "monitor_app/tzormonmain.h"
@@ -35,6 +36,7 @@ void TZORMONMAIN::ReloadAppRules() {
     TellRulesProblems(parsed.problems);
     follower_.SetRules(std::move(parsed.rules));
     OpenOrCloseFocusWatch();
+    FollowTitlesIfARuleNeedsThem();
     // A rule for the window in front, or following just switched on, counts without a focus
     // change.
     if (watch_) focusSettle_.start();
@@ -69,10 +71,18 @@ void TZORMONMAIN::OpenOrCloseFocusWatch() {
         qCInfo(lcFollow) << "the window in front cannot be known here; no rule fires";
         return;
     }
+    FollowTitlesIfARuleNeedsThem();
     if (watch_->Fd() < 0) return;
     watchNotifier_ = std::make_unique<QSocketNotifier>(watch_->Fd(), QSocketNotifier::Read);
     connect(watchNotifier_.get(), &QSocketNotifier::activated, this,
             [this] { RunGuarded("focus change", [this] { FocusEvents(); }); });
+}
+
+void TZORMONMAIN::FollowTitlesIfARuleNeedsThem() {
+    if (!watch_) return;
+    const std::vector<AppRule>& rules = follower_.Rules().rules;
+    watch_->FollowTitles(std::any_of(
+        rules.begin(), rules.end(), [](const AppRule& rule) { return rule.by == MatchBy::Title; }));
 }
 
 void TZORMONMAIN::FocusEvents() {

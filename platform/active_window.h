@@ -22,6 +22,9 @@ public:
     [[nodiscard]] virtual int Fd() const = 0;
     // Handles the waiting events; true when the window in front, or its title, may have changed.
     [[nodiscard]] virtual bool TakeEvents() = 0;
+    // Whether a change of the front window's title counts (only rules by title need it: many
+    // programs change other properties of their window at every key press). On at first.
+    virtual void FollowTitles(bool follow) = 0;
     // The window in front now; nullopt when the desktop cannot tell (no window manager that
     // says, or a window of no X11 client, such as a native Wayland one).
     [[nodiscard]] virtual std::optional<ActiveWindow> Current() = 0;

@@ -16,7 +16,14 @@ public:
         nameAtom_ = client_->Atom("_NET_WM_NAME");
         Select(client_->Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
         active_ = ReadActive();
-        if (active_ != XCB_WINDOW_NONE) Select(active_, XCB_EVENT_MASK_PROPERTY_CHANGE);
+        SelectFront(active_, FrontWindowEvents());
+        xcb_.flush(client_->Connection());
+    }
+
+    void FollowTitles(bool follow) override {
+        if (follow == followTitles_) return;
+        followTitles_ = follow;
+        SelectFront(active_, FrontWindowEvents());
         xcb_.flush(client_->Connection());
     }
 
@@ -29,7 +36,7 @@ public:
             const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
             if (notice->window == client_->Root() && notice->atom == activeAtom_) {
                 changed = true;
-            } else if (notice->window == active_ &&
+            } else if (followTitles_ && notice->window == active_ &&
                        (notice->atom == nameAtom_ || notice->atom == XCB_ATOM_WM_NAME)) {
                 changed = true;
             }
@@ -39,10 +46,8 @@ public:
             // Titles of the window in front are followed too (a browser's tab, a game's level);
             // a window left behind no longer wakes the monitor when its title changes.
             if (now != active_) {
-                if (active_ != XCB_WINDOW_NONE && active_ != client_->Root()) {
-                    Select(active_, kNoEvents);
-                }
-                if (now != XCB_WINDOW_NONE) Select(now, XCB_EVENT_MASK_PROPERTY_CHANGE);
+                SelectFront(active_, kNoEvents);
+                SelectFront(now, FrontWindowEvents());
             }
             active_ = now;
             xcb_.flush(client_->Connection());
@@ -56,6 +61,16 @@ public:
     }
 
 private:
+    [[nodiscard]] std::uint32_t FrontWindowEvents() const {
+        return followTitles_ ? std::uint32_t{XCB_EVENT_MASK_PROPERTY_CHANGE} : kNoEvents;
+    }
+
+    // The root tells of every change of the front window: a client naming the root as its
+    // window never turns that off.
+    void SelectFront(xcb_window_t window, std::uint32_t mask) {
+        if (window != XCB_WINDOW_NONE && window != client_->Root()) Select(window, mask);
+    }
+
     // Event masks are per client: this changes what this connection hears, no one else's.
     void Select(xcb_window_t window, std::uint32_t mask) {
         // A window gone meanwhile gives an error event, which TakeEvents passes over.
@@ -70,6 +85,7 @@ private:
     std::unique_ptr<XcbClient> client_;
     const Xcb& xcb_;
     xcb_window_t active_ = XCB_WINDOW_NONE;
+    bool followTitles_ = true;
     xcb_atom_t activeAtom_ = XCB_ATOM_NONE;
     xcb_atom_t nameAtom_ = XCB_ATOM_NONE;
 };

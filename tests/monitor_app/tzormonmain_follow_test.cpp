@@ -66,11 +66,16 @@ public:
     int opened = 0;
     int alive = 0;
     int takes = 0;
+    bool titlesFollowed = false;
 
 private:
     class Watch final : public IActiveWindowWatch {
     public:
-        explicit Watch(FakeDesktop& desktop) : desktop_(desktop) { ++desktop_.alive; }
+        // Titles count at first, as on X11.
+        explicit Watch(FakeDesktop& desktop) : desktop_(desktop) {
+            ++desktop_.alive;
+            desktop_.titlesFollowed = true;
+        }
         ~Watch() override { --desktop_.alive; }
         Watch(const Watch&) = delete;
         Watch& operator=(const Watch&) = delete;
@@ -83,6 +88,7 @@ private:
             return any;
         }
         [[nodiscard]] std::optional<ActiveWindow> Current() override { return desktop_.current; }
+        void FollowTitles(bool follow) override { desktop_.titlesFollowed = follow; }
 
     private:
         FakeDesktop& desktop_;
@@ -130,16 +136,20 @@ TEST_F(MonitorFollowTest, TheWatchIsOpenOnlyWhileRulesAreFollowedAndNotPaused) {
     TZORMONMAIN form(FollowingServices());
     EXPECT_EQ(desktop.opened, 0) << "no rules file: nothing is followed";
 
+    // Title changes wake the monitor only while a rule looks at titles.
     struct Step {
         const char* rules;  // nullptr: the pause item is toggled instead
         bool watching;
+        bool titles;
     };
     const Step steps[] = {
-        {"following on\nclass PROFILE5 GameClass\n", true},
-        {"following off\nclass PROFILE5 GameClass\n", false},
-        {"following on\nclass PROFILE5 GameClass\n", true},
-        {nullptr, false},  // paused
-        {nullptr, true},
+        {"following on\nclass PROFILE5 GameClass\n", true, false},
+        {"following on\nclass PROFILE5 GameClass\ntitle PROFILE4 Level\n", true, true},
+        {"following on\nclass PROFILE5 GameClass\n", true, false},
+        {"following off\nclass PROFILE5 GameClass\n", false, false},
+        {"following on\nclass PROFILE5 GameClass\n", true, false},
+        {nullptr, false, false},  // paused
+        {nullptr, true, false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.rules ? step.rules : "pause item");
@@ -151,6 +161,9 @@ TEST_F(MonitorFollowTest, TheWatchIsOpenOnlyWhileRulesAreFollowedAndNotPaused) {
         }
         EXPECT_EQ(form.WatchingFocus(), step.watching);
         EXPECT_EQ(desktop.alive, step.watching ? 1 : 0);
+        if (step.watching) {
+            EXPECT_EQ(desktop.titlesFollowed, step.titles);
+        }
     }
     EXPECT_EQ(desktop.opened, 3);
     EXPECT_TRUE(presenter.shown.empty());

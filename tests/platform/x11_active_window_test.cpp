@@ -53,8 +53,15 @@ TEST_F(X11ActiveWindowTest, FollowsTheWindowInFrontAndItsTitle) {
     SetText(game, "_NET_WM_NAME", "UTF8_STRING", "Level 2");
     ASSERT_TRUE(WaitForChange(*watch));
     EXPECT_EQ(watch->Current()->title, "Level 2");
-
+    // Without rules by title nobody hears the window's own changes. (Current() reads from the
+    // server: a round trip after which the watch's earlier requests are done.)
+    watch->FollowTitles(false);
+    (void)watch->Current();
+    EXPECT_FALSE(SomeoneHearsPropertiesOf(game));
+    watch->FollowTitles(true);
+    (void)watch->Current();
     EXPECT_TRUE(SomeoneHearsPropertiesOf(game));
+
     Activate(notes);
     ASSERT_TRUE(WaitForChange(*watch));
     EXPECT_EQ(watch->Current(), (ActiveWindow{"", "", "", "Notes"}));
