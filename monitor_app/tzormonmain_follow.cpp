@@ -104,6 +104,9 @@ void TZORMONMAIN::FocusSettled() {
     if (!watch_) return;
     const std::optional<int> wanted = follower_.Decide(watch_->Current(), activeProfile_);
     if (wanted) SwitchProfileForRule(*wanted);
+    // A change that came in while the window was read waits in the watch, where the notifier
+    // does not see it.
+    if (watch_ && watch_->TakeEvents()) focusSettle_.start();
 }
 
 void TZORMONMAIN::SetAppProfilesPaused(bool paused) {

@@ -30,8 +30,31 @@ public:
     [[nodiscard]] int Fd() const override { return xcb_.fileDescriptor(client_->Connection()); }
 
     [[nodiscard]] bool TakeEvents() override {
+        bool changed = Drain(xcb_.pollForEvent);
+        const bool any = changed;
+        while (changed) {
+            Refresh();
+            // Events that came in with the replies of those reads wait in libxcb's queue, where
+            // the descriptor no longer shows them: they are taken now, not at the next wake-up.
+            changed = Drain(xcb_.pollForQueuedEvent);
+        }
+        return any;
+    }
+
+    [[nodiscard]] std::optional<ActiveWindow> Current() override {
+        // Read again: a change may wait unseen in libxcb's queue since the last reads.
+        Refresh();
+        if (active_ == XCB_WINDOW_NONE) return std::nullopt;
+        return client_->Describe(active_);
+    }
+
+private:
+    // Handles the events `next` hands out; true when the window in front or its title may have
+    // changed.
+    template <typename Next>
+    [[nodiscard]] bool Drain(Next next) {
         bool changed = false;
-        while (const XcbPtr<xcb_generic_event_t> event{xcb_.pollForEvent(client_->Connection())}) {
+        while (const XcbPtr<xcb_generic_event_t> event{next(client_->Connection())}) {
             if ((event->response_type & kEventTypeMask) != XCB_PROPERTY_NOTIFY) continue;
             const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
             if (notice->window == client_->Root() && notice->atom == activeAtom_) {
@@ -41,26 +64,21 @@ public:
                 changed = true;
             }
         }
-        if (changed) {
-            const xcb_window_t now = ReadActive();
-            // Titles of the window in front are followed too (a browser's tab, a game's level);
-            // a window left behind no longer wakes the monitor when its title changes.
-            if (now != active_) {
-                SelectFront(active_, kNoEvents);
-                SelectFront(now, FrontWindowEvents());
-            }
-            active_ = now;
-            xcb_.flush(client_->Connection());
-        }
         return changed;
     }
 
-    [[nodiscard]] std::optional<ActiveWindow> Current() override {
-        if (active_ == XCB_WINDOW_NONE) return std::nullopt;
-        return client_->Describe(active_);
+    // The window in front as the root names it now; its titles followed, the one before it no
+    // longer heard.
+    void Refresh() {
+        const xcb_window_t now = ReadActive();
+        if (now != active_) {
+            SelectFront(active_, kNoEvents);
+            SelectFront(now, FrontWindowEvents());
+            active_ = now;
+        }
+        xcb_.flush(client_->Connection());
     }
 
-private:
     [[nodiscard]] std::uint32_t FrontWindowEvents() const {
         return followTitles_ ? std::uint32_t{XCB_EVENT_MASK_PROPERTY_CHANGE} : kNoEvents;
     }

@@ -29,6 +29,7 @@ bool Xcb::Load() {
     flush = DlSymbol<decltype(flush)>(h, "xcb_flush");
     fileDescriptor = DlSymbol<decltype(fileDescriptor)>(h, "xcb_get_file_descriptor");
     pollForEvent = DlSymbol<decltype(pollForEvent)>(h, "xcb_poll_for_event");
+    pollForQueuedEvent = DlSymbol<decltype(pollForQueuedEvent)>(h, "xcb_poll_for_queued_event");
     getProperty = DlSymbol<decltype(getProperty)>(h, "xcb_get_property");
     getPropertyReply = DlSymbol<decltype(getPropertyReply)>(h, "xcb_get_property_reply");
     propertyValue = DlSymbol<decltype(propertyValue)>(h, "xcb_get_property_value");
@@ -36,7 +37,8 @@ bool Xcb::Load() {
         DlSymbol<decltype(propertyValueLength)>(h, "xcb_get_property_value_length");
     return connect && hasError && disconnect && getSetup && rootsIterator && screenNext &&
            internAtom && internAtomReply && changeAttributes && flush && fileDescriptor &&
-           pollForEvent && getProperty && getPropertyReply && propertyValue && propertyValueLength;
+           pollForEvent && pollForQueuedEvent && getProperty && getPropertyReply && propertyValue &&
+           propertyValueLength;
 }
 
 std::unique_ptr<XcbClient> XcbClient::Open(const std::string& display, const char* purpose,

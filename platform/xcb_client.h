@@ -28,6 +28,7 @@ struct Xcb {
     decltype(&xcb_flush) flush = nullptr;
     decltype(&xcb_get_file_descriptor) fileDescriptor = nullptr;
     decltype(&xcb_poll_for_event) pollForEvent = nullptr;
+    decltype(&xcb_poll_for_queued_event) pollForQueuedEvent = nullptr;
     decltype(&xcb_get_property) getProperty = nullptr;
     decltype(&xcb_get_property_reply) getPropertyReply = nullptr;
     decltype(&xcb_get_property_value) propertyValue = nullptr;

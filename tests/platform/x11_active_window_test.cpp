@@ -74,6 +74,21 @@ TEST_F(X11ActiveWindowTest, FollowsTheWindowInFrontAndItsTitle) {
     EXPECT_EQ(watch->Current(), std::nullopt);
 }
 
+// A change the watch has not taken yet (its event may sit unseen in libxcb's queue) still
+// counts when the window in front is asked for.
+TEST_F(X11ActiveWindowTest, TheWindowInFrontIsReadWhenAskedFor) {
+    std::string why;
+    const std::unique_ptr<IActiveWindowWatch> watch = OpenX11ActiveWindowWatch(xvfb_->Name(), why);
+    ASSERT_NE(watch, nullptr) << why;
+    const ::Window game = MakeGameWindow();
+    Activate(game);
+    XSync(display_, False);
+    EXPECT_EQ(watch->Current(), (ActiveWindow{SelfName(), "GameClass", "gameinst", kGameTitle}));
+    // Its title is followed from then on, as after a change taken from the descriptor.
+    EXPECT_TRUE(SomeoneHearsPropertiesOf(game));
+    EXPECT_TRUE(watch->TakeEvents()) << "the change itself is still told";
+}
+
 TEST(X11ActiveWindow, WithoutADisplayThereIsNoWatchAndItSaysWhy) {
     std::string why;
     EXPECT_EQ(OpenX11ActiveWindowWatch(":4711", why), nullptr);
