@@ -124,7 +124,6 @@ void TZORMONMAIN::SwitchProfileForRule(int profile) {
         ruleEcho_ = profile;
         if (s_.messenger.SendPeerMessage(config, MSG_SELECT_PROFILE,
                                          static_cast<std::uintptr_t>(profile), 0)) {
-            activeProfile_ = profile;
             NoticeProfileSwitched(profile);
             return;
         }

@@ -17,16 +17,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcNotices, "zor.monitor.notices", QtWarningMsg)
 
-// The profile active on the mouse as last written by any program; the loaded one without it.
-[[nodiscard]] int ProfileOnTheMouse(const ISettingsStore& store, const TDM& dm) {
-    const std::optional<std::uint32_t> stored =
-        store.ReadDword(RegRoot::CurrentUser, dm.RegistryKeyPath(), kProfileIDValueName);
-    if (stored && TDM::IsProfileIndexInRange(static_cast<std::int32_t>(*stored))) {
-        return static_cast<int>(*stored);
-    }
-    return dm.FProfileIndex;
-}
-
 }  // namespace
 
 // A notice that cannot be shown is no failure of the switch it follows.
@@ -44,11 +34,11 @@ void TZORMONMAIN::ShowDpiNotice(int level) {
     if (level < 0 || level >= kUsedCpiLevels) return;
     try {
         if (!LoadSwitchNotices(s_.store, s_.dm.RegistryKeyPath()).dpi) return;
-        // The level's value in the profile the mouse runs, as stored now (zorctl may have
-        // edited it).
+        // The level's value in the profile the mouse runs, which need not be the one loaded:
+        // the mouse's own button switches without the window.
         const auto info = std::make_unique<TMouseProfileInfo>();
         std::uint16_t x = 0;
-        if (s_.dm.ReadProfileInfo(*info, ProfileOnTheMouse(s_.store, s_.dm))) {
+        if (s_.dm.ReadProfileInfo(*info, activeProfile_)) {
             x = info->ConfigInfo.CPIState[level].CPIX;
         }
         QString text = QStringLiteral("DPI %1").arg(level + 1);

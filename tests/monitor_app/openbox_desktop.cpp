@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -24,7 +25,7 @@ Display* Dpy(void* display) {
 }  // namespace
 
 std::unique_ptr<OpenboxDesktop> OpenboxDesktop::Start(const std::filesystem::path& folder,
-                                                      const std::vector<WindowSpec>& windows,
+                                                      const std::vector<TestWindow>& windows,
                                                       std::string& error) {
     const std::filesystem::path openbox = FindOnPath("openbox");
     if (openbox.empty()) {
@@ -42,7 +43,8 @@ std::unique_ptr<OpenboxDesktop> OpenboxDesktop::Start(const std::filesystem::pat
         error = "cannot open " + desktop->DisplayName();
         return nullptr;
     }
-    for (const WindowSpec& spec : windows) desktop->windows_.push_back(desktop->MakeWindow(spec));
+    for (const TestWindow& window : windows)
+        desktop->windows_.push_back(desktop->MakeWindow(window));
     desktop->wm_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"/usr/bin/env", "DISPLAY=" + desktop->DisplayName(),
                                  openbox.string(), "--sm-disable"},
@@ -76,56 +78,49 @@ bool OpenboxDesktop::WaitFor(const std::function<bool()>& done, std::chrono::mil
     return true;
 }
 
-OpenboxDesktop::WindowId OpenboxDesktop::RootWindowProperty(const char* name) {
+std::vector<OpenboxDesktop::WindowId> OpenboxDesktop::RootWindowList(const char* name) {
+    constexpr long kMostWindows = 1024;
     Display* d = Dpy(display_);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    WindowId value = 0;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, name, False), 0, 1, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-        data != nullptr && count == 1 && format == 32) {
-        value = *reinterpret_cast<unsigned long*>(data);
+    std::vector<WindowId> windows;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, name, False), 0, kMostWindows,
+                           False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        windows.assign(values, values + count);
     }
     if (data != nullptr) XFree(data);
-    return value;
+    return windows;
+}
+
+OpenboxDesktop::WindowId OpenboxDesktop::RootWindowProperty(const char* name) {
+    const std::vector<WindowId> windows = RootWindowList(name);
+    return windows.size() == 1 ? windows.front() : 0;
 }
 
 bool OpenboxDesktop::Managed(WindowId window) {
-    Display* d = Dpy(display_);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST", False), 0,
-                           1024, False, XA_WINDOW, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr && format == 32) {
-        const auto* windows = reinterpret_cast<const unsigned long*>(data);
-        for (unsigned long i = 0; i < count; ++i) found = found || windows[i] == window;
-    }
-    if (data != nullptr) XFree(data);
-    return found;
+    const std::vector<WindowId> windows = RootWindowList("_NET_CLIENT_LIST");
+    return std::find(windows.begin(), windows.end(), window) != windows.end();
 }
 
-OpenboxDesktop::WindowId OpenboxDesktop::MakeWindow(const WindowSpec& spec) {
+OpenboxDesktop::WindowId OpenboxDesktop::MakeWindow(const TestWindow& window) {
     Display* d = Dpy(display_);
     const ::Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 200, 100, 0, 0, 0);
-    std::string wmClass = spec.instance;
+    std::string wmClass = window.instance;
     wmClass.push_back('\0');
-    wmClass += spec.windowClass;
+    wmClass += window.windowClass;
     wmClass.push_back('\0');
     XChangeProperty(d, w, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(wmClass.data()),
                     static_cast<int>(wmClass.size()));
     XChangeProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False),
                     XInternAtom(d, "UTF8_STRING", False), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(spec.title.data()),
-                    static_cast<int>(spec.title.size()));
+                    reinterpret_cast<const unsigned char*>(window.title.data()),
+                    static_cast<int>(window.title.size()));
     XMapWindow(d, w);
     XFlush(d);
     return w;

@@ -18,7 +18,7 @@ class OpenboxDesktop {
 public:
     using WindowId = unsigned long;
 
-    struct WindowSpec {
+    struct TestWindow {
         std::string instance;  // WM_CLASS
         std::string windowClass;
         std::string title;
@@ -28,7 +28,7 @@ public:
     // are mapped before openbox starts, which then manages them all (a window mapped while it
     // starts may be missed). Openbox's output goes to a log in `folder`.
     static std::unique_ptr<OpenboxDesktop> Start(const std::filesystem::path& folder,
-                                                 const std::vector<WindowSpec>& windows,
+                                                 const std::vector<TestWindow>& windows,
                                                  std::string& error);
     ~OpenboxDesktop();
     OpenboxDesktop(const OpenboxDesktop&) = delete;
@@ -49,9 +49,10 @@ private:
     OpenboxDesktop() = default;
     [[nodiscard]] bool WaitFor(const std::function<bool()>& done,
                                std::chrono::milliseconds timeout);
+    [[nodiscard]] std::vector<WindowId> RootWindowList(const char* name);
     [[nodiscard]] WindowId RootWindowProperty(const char* name);
     [[nodiscard]] bool Managed(WindowId window);
-    [[nodiscard]] WindowId MakeWindow(const WindowSpec& spec);
+    [[nodiscard]] WindowId MakeWindow(const TestWindow& spec);
 
     std::unique_ptr<Xvfb> xvfb_;
     std::unique_ptr<ChildProcess> wm_;
