@@ -126,8 +126,10 @@ void TZORCFGMAIN::BuildGeneralPage(QWidget* page) {
 void TZORCFGMAIN::BuildButtonControls(QWidget* page) {
     QFont font(QStringLiteral("Myriad Pro"));
     font.setBold(true);
+    // Only as tall as the picture: above it lie FRONT and SIDE, which a wider holder would take
+    // every click from.
     frontButtons_ = new QWidget(page);
-    frontButtons_->setGeometry(0, 0, kPageWidth, kPictureTop + kPicture);
+    frontButtons_->setGeometry(0, kPictureTop, kPageWidth, kPicture);
     frontButtons_->setAttribute(Qt::WA_TranslucentBackground);
 
     sideList_ = new QScrollArea(page);
@@ -150,7 +152,8 @@ void TZORCFGMAIN::BuildButtonControls(QWidget* page) {
         control->setFont(font);
         control->SetCaptionMargins(kCaptionLeft, kCaptionRight);
         if (front) {
-            control->setGeometry(QRect(kFrontPlaces[static_cast<std::size_t>(i)],
+            control->setGeometry(QRect(kFrontPlaces[static_cast<std::size_t>(i)] -
+                                           QPoint(0, kPictureTop),
                                        QSize(kControlWidth, kControlHeight)));
         } else {
             control->setGeometry(4, (i - kFrontButtons) * kSideStep + 3, kControlWidth,

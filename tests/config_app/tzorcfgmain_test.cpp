@@ -1,6 +1,7 @@
 // The configuration window: its pages, profile tools, APPLY and the monitor's messages.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QDialog>
 #include <map>
 
@@ -671,6 +672,50 @@ TEST_F(ConfigWindowTest, InfoPageChoosesTheLanguageAndSaysWhenKeysNeedTheFocus) 
     EXPECT_TRUE(notice->text().startsWith(QStringLiteral("TASTEN")))
         << notice->text().toStdString();
     EXPECT_EQ(Find<QComboBox>("PopBoxLanguage")->currentIndex(), german);
+}
+
+// A real click lands on what lies under the pointer: no widget may lie over the middle of a
+// control, on any page or in either view of GENERAL.
+TEST_F(ConfigWindowTest, NothingLiesOverTheMiddleOfAControl) {
+    const auto clickable = [](const QWidget* w) {
+        return qobject_cast<const QAbstractButton*>(w) != nullptr ||
+               qobject_cast<const QAbstractSlider*>(w) != nullptr ||
+               qobject_cast<const QAbstractSpinBox*>(w) != nullptr ||
+               qobject_cast<const QComboBox*>(w) != nullptr ||
+               qobject_cast<const QAbstractItemView*>(w) != nullptr;
+    };
+    // Scrolled out of its list: not on screen, nothing to click.
+    const auto inView = [this](const QWidget* w, QPoint at) {
+        for (const QWidget* p = w; p != window.get(); p = p->parentWidget()) {
+            if (!p->rect().contains(at)) return false;
+            at = p->mapToParent(at);
+        }
+        return true;
+    };
+    const auto named = [](const QWidget* w) {
+        return w == nullptr ? std::string("nothing")
+                            : w->metaObject()->className() + (" " + w->objectName().toStdString());
+    };
+    window->show();
+    for (int view = 0; view < 5; ++view) {
+        window->SelectTab(view % 4);
+        window->ShowFrontView(view != 4);  // the fifth: GENERAL from the side
+        std::vector<std::string> covered;
+        int seen = 0;
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            if (!clickable(control) || !control->isVisible()) continue;
+            const QPoint middle = control->rect().center();
+            if (!inView(control, middle)) continue;
+            ++seen;
+            QWidget* hit = window->childAt(control->mapTo(window.get(), middle));
+            if (hit != control && !control->isAncestorOf(hit)) {
+                covered.push_back(named(control) + " lies under " + named(hit));
+            }
+        }
+        EXPECT_GT(seen, 12) << "view " << view;
+        EXPECT_TRUE(covered.empty()) << "view " << view << ":\n"
+                                     << ::testing::PrintToString(covered);
+    }
 }
 
 // Every text a control shows fits it whole, in each language, on every page: captions,
