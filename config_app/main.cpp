@@ -13,8 +13,10 @@
 #include "config_app/dialogs/show_dialogs.h"
 #include "config_app/qt_choosers.h"
 #include "config_app/qt_macro_manager_opener.h"
+#include "config_app/screen_fit.h"
 #include "config_app/skin_pictures.h"
 #include "config_app/tzorcfgmain.h"
+#include "config_app/window_place_file.h"
 #include "config_core/config_start.h"
 #include "device/hid_backend_factory.h"
 #include "device/qt/arrival_sources.h"
@@ -76,6 +78,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromLatin1(
         kConfigExecutable.data(), static_cast<qsizetype>(kConfigExecutable.size())));
     QuitOnSignals({SIGTERM, SIGINT, SIGHUP});
+    // Before the first window: on a screen smaller than the window everything is drawn smaller.
+    const double scale = FitProgramToScreenWithPointer(QSize(kMainWidth, kMainHeight));
 
     try {
         QtMainThreadInvoker mainThread;
@@ -136,8 +140,16 @@ int main(int argc, char** argv) {
             PreferredHookBackend(forcedHook != nullptr ? forcedHook : "", true,
                                  QGuiApplication::platformName().toStdString()) ==
             HookBackendKind::InApplication;
+        const std::filesystem::path placeFile = WindowPlacePath();
+        services.windowMoved = [&placeFile, scale](QPoint topLeft) {
+            (void)WriteWindowPlace(placeFile, {topLeft, scale});
+        };
         TZORCFGMAIN window(services);
+        window.ensurePolished();  // its size as drawn on this screen
 
+        // On the screen with the pointer, where the user left it when it still fits there.
+        window.move(OpeningPlace(window.size(), PointerScreenArea(), ScreenAreas(),
+                                 ReadWindowPlace(placeFile), scale));
         window.show();
         return QApplication::exec();
     } catch (const std::exception& error) {

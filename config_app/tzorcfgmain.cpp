@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScopedValueRollback>
@@ -105,6 +106,11 @@ TZORCFGMAIN::TZORCFGMAIN(const ConfigServices& services)
         languagePreload_ = skin::PreloadLanguageBackground(
             s_.programFolder, stored.isEmpty() ? uiLanguage1->Lang() : stored);
     }
+
+    constexpr std::chrono::milliseconds kPlaceSettles{500};
+    placeSettled_.setSingleShot(true);
+    placeSettled_.setInterval(kPlaceSettles);
+    connect(&placeSettled_, &QTimer::timeout, this, [this] { RunGuarded("place", [this] { TellPlace(); }); });
 
     TimerProcess.setInterval(100);
     Timer2.setInterval(500);
@@ -524,6 +530,7 @@ void TZORCFGMAIN::closeEvent(QCloseEvent* event) {
         RunGuarded("close", [this] { ConfirmSaveOnClose(); });
     }
     closing_ = false;
+    if (placeSettled_.isActive()) RunGuarded("place", [this] { TellPlace(); });
     UIMENUEX1.CloseMenu();
     event->accept();
     QApplication::quit();
@@ -610,6 +617,7 @@ void TZORCFGMAIN::paintEvent(QPaintEvent*) {
 // move where there is one, else by hand.
 void TZORCFGMAIN::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    movedByUser_ = true;
     if (windowHandle() != nullptr && windowHandle()->startSystemMove()) return;
     dragOrigin_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
 }
@@ -618,6 +626,18 @@ void TZORCFGMAIN::mouseMoveEvent(QMouseEvent* event) {
     if (dragOrigin_ && (event->buttons() & Qt::LeftButton)) {
         move(event->globalPosition().toPoint() - *dragOrigin_);
     }
+}
+
+// Only the user's moves are kept: the window manager's placing at the start is not one.
+void TZORCFGMAIN::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (movedByUser_) placeSettled_.start();
+}
+
+void TZORCFGMAIN::TellPlace() {
+    placeSettled_.stop();
+    if (!std::exchange(movedByUser_, false) || !s_.windowMoved) return;
+    s_.windowMoved(pos());
 }
 
 void TZORCFGMAIN::mouseReleaseEvent(QMouseEvent* event) {

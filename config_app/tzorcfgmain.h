@@ -122,6 +122,8 @@ struct ConfigServices {
     std::function<void()> afterFirstFrame{};
     // The key hook sees only this program's own windows (Wayland): the INFO page says so.
     bool keysOnlyWhileFocused = false;
+    // The user moved the window to `topLeft` (told once the move has settled, and at close).
+    std::function<void(QPoint topLeft)> windowMoved{};
 };
 
 // The configuration program's main window: the frame with its tabs, profile buttons and
@@ -209,6 +211,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void TellPlace();
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -349,6 +353,8 @@ private:
     bool testListCentred_ = false;
     bool refreshing_ = false;
     std::optional<QPoint> dragOrigin_;
+    bool movedByUser_ = false;  // since the last place was told
+    QTimer placeSettled_;
     // The language's background, decoded while the widgets are built; gone once it is loaded.
     std::unique_ptr<PicturePreload> languagePreload_;
     // The skin's pictures still being decoded, taken by FinishSkin.

@@ -25,6 +25,7 @@
 #include "profile/shared_names.h"
 #include "ui/shown_text.h"
 #include "ui/translation.h"
+#include "ui/widget_zoom.h"
 
 namespace zor {
 
@@ -280,7 +281,7 @@ void TZORCFGMAIN::ShowFrontView(bool front) {
 
 void TZORCFGMAIN::ScrollSideButtons(int delta) {
     QScrollBar* bar = sideList_->verticalScrollBar();
-    bar->setValue(bar->value() + delta);
+    bar->setValue(bar->value() + WidgetZoom::Scaled(delta));
 }
 
 void TZORCFGMAIN::SelectProfile(int p) {
@@ -441,6 +442,7 @@ void TZORCFGMAIN::LblWebsiteClick() {
 }
 
 void TZORCFGMAIN::ImageTestDoubleClick() {
+    WidgetZoom::KeepAsPlaced(ImageTest);  // it floats from where it is drawn
     auto* animation = new QPropertyAnimation(ImageTest, "pos", ImageTest);
     const QPoint start = ImageTest->pos();
     animation->setDuration(kFloatMs);

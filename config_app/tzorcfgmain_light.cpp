@@ -16,6 +16,7 @@
 #include "device/device_protocol.h"
 #include "ui/shown_text.h"
 #include "ui/translation.h"
+#include "ui/widget_zoom.h"
 
 namespace zor {
 
@@ -48,7 +49,7 @@ void LayOutRadioRow(const std::array<QRadioButton*, 4>& radios, const std::array
     for (std::size_t tag = 0; tag < radios.size(); ++tag) {
         QRadioButton* radio = radios[tag];
         if (radio == nullptr) return;
-        const int width = std::max(least[tag], radio->sizeHint().width());
+        const int width = std::max(least[tag], WidgetZoom::Unscaled(radio->sizeHint().width()));
         if (x > kSwatchLeft && x + width > kSwatchLeft + kRadioRowWidth) {
             x = kSwatchLeft;
             y += kRadioRowStep;

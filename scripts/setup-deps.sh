@@ -4,7 +4,7 @@
 #        scripts/setup-deps.sh --tests    also what the tests need
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libx11-dev libxcb1-dev libxtst-dev libxi-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-svg-dev libx11-dev libxcb1-dev libxtst-dev libxi-dev
           libudev-dev libpulse-dev libasound2-dev libglib2.0-dev libpng-dev
           dpkg-dev file)
 if [[ "${1:-}" == "--tests" ]]; then

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+#include "ui/widget_zoom.h"
+
 namespace zor {
 
 bool ApplyStyleSheet(const std::filesystem::path& programFolder) {
@@ -11,7 +13,8 @@ bool ApplyStyleSheet(const std::filesystem::path& programFolder) {
     if (!file.open(QIODevice::ReadOnly)) return false;
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app == nullptr) return false;
-    app->setStyleSheet(QString::fromUtf8(file.readAll()));
+    app->setStyleSheet(
+        WidgetZoom::ScaledStyleSheet(QString::fromUtf8(file.readAll()), WidgetZoom::Factor()));
     return true;
 }
 

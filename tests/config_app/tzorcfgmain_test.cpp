@@ -9,6 +9,7 @@
 #include "profile/switch_notices.h"
 #include "tests/config_app/config_window_fixture.h"
 #include "tests/support/text_fit.h"
+#include "ui/widget_zoom.h"
 
 namespace zor::test {
 namespace {
@@ -674,9 +675,9 @@ TEST_F(ConfigWindowTest, InfoPageChoosesTheLanguageAndSaysWhenKeysNeedTheFocus) 
     EXPECT_EQ(Find<QComboBox>("PopBoxLanguage")->currentIndex(), german);
 }
 
-// A real click lands on what lies under the pointer: no widget may lie over the middle of a
-// control, on any page or in either view of GENERAL.
-TEST_F(ConfigWindowTest, NothingLiesOverTheMiddleOfAControl) {
+// The controls in `window` over whose middle another widget lies: a real click there would
+// go to that widget.
+std::vector<std::string> CoveredControls(QWidget& window) {
     const auto clickable = [](const QWidget* w) {
         return qobject_cast<const QAbstractButton*>(w) != nullptr ||
                qobject_cast<const QAbstractSlider*>(w) != nullptr ||
@@ -685,8 +686,8 @@ TEST_F(ConfigWindowTest, NothingLiesOverTheMiddleOfAControl) {
                qobject_cast<const QAbstractItemView*>(w) != nullptr;
     };
     // Scrolled out of its list: not on screen, nothing to click.
-    const auto inView = [this](const QWidget* w, QPoint at) {
-        for (const QWidget* p = w; p != window.get(); p = p->parentWidget()) {
+    const auto inView = [&window](const QWidget* w, QPoint at) {
+        for (const QWidget* p = w; p != &window; p = p->parentWidget()) {
             if (!p->rect().contains(at)) return false;
             at = p->mapToParent(at);
         }
@@ -696,26 +697,81 @@ TEST_F(ConfigWindowTest, NothingLiesOverTheMiddleOfAControl) {
         return w == nullptr ? std::string("nothing")
                             : w->metaObject()->className() + (" " + w->objectName().toStdString());
     };
-    window->show();
-    for (int view = 0; view < 5; ++view) {
-        window->SelectTab(view % 4);
-        window->ShowFrontView(view != 4);  // the fifth: GENERAL from the side
-        std::vector<std::string> covered;
-        int seen = 0;
-        for (QWidget* control : window->findChildren<QWidget*>()) {
-            if (!clickable(control) || !control->isVisible()) continue;
-            const QPoint middle = control->rect().center();
-            if (!inView(control, middle)) continue;
-            ++seen;
-            QWidget* hit = window->childAt(control->mapTo(window.get(), middle));
-            if (hit != control && !control->isAncestorOf(hit)) {
-                covered.push_back(named(control) + " lies under " + named(hit));
-            }
+    std::vector<std::string> covered;
+    int seen = 0;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (!clickable(control) || !control->isVisible()) continue;
+        const QPoint middle = control->rect().center();
+        if (!inView(control, middle)) continue;
+        ++seen;
+        QWidget* hit = window.childAt(control->mapTo(&window, middle));
+        if (hit != control && !control->isAncestorOf(hit)) {
+            covered.push_back(named(control) + " lies under " + named(hit));
         }
-        EXPECT_GT(seen, 12) << "view " << view;
+    }
+    if (seen < 12) covered.push_back("only " + std::to_string(seen) + " controls shown");
+    return covered;
+}
+
+// Each page, and GENERAL from the side as a fifth.
+void ForEachView(TZORCFGMAIN& window, const std::function<void(int view)>& check) {
+    for (int view = 0; view < 5; ++view) {
+        window.SelectTab(view % 4);
+        window.ShowFrontView(view != 4);
+        check(view);
+    }
+}
+
+void ForEachLanguage(TZORCFGMAIN& window, const std::function<void(const char*)>& check) {
+    for (const char* language : {"0409", "0804", "0407"}) {
+        const int index = window.findChild<QComboBox*>(QStringLiteral("PopBoxLanguage"))
+                              ->findText(TuiLanguage::GetLanguageLongNameByShortID(
+                                  QString::fromLatin1(language)));
+        ASSERT_GE(index, 0) << language;
+        window.PopBoxLanguageChange(index);
+        check(language);
+    }
+}
+
+// A real click lands on what lies under the pointer: no widget may lie over the middle of a
+// control, on any page or in either view of GENERAL.
+TEST_F(ConfigWindowTest, NothingLiesOverTheMiddleOfAControl) {
+    window->show();
+    ForEachView(*window, [&](int view) {
+        const std::vector<std::string> covered = CoveredControls(*window);
         EXPECT_TRUE(covered.empty()) << "view " << view << ":\n"
                                      << ::testing::PrintToString(covered);
+    });
+}
+
+// On a screen smaller than the window it is drawn smaller as a whole: every control still lies
+// free, every text fits, in every language.
+TEST_F(ConfigWindowTest, DrawnSmallerForASmallScreenEverythingStillFits) {
+    window.reset();
+    const WidgetZoom zoom(600.0 / 640);  // 1024x600
+    ASSERT_TRUE(ApplyStyleSheet(fs::path(ZOR_BIN_DIR)));
+    Open();
+    window->show();
+    EXPECT_EQ(window->size(), QSize(938, 600));
+    for (int button = 1; button < kButtonControls; ++button) {
+        window->AssignFunction(button, button % 2 == 0 ? 3 : 16);
     }
+    const QDir out(QStringLiteral(ZOR_TEST_OUTPUT_DIR));
+    ForEachLanguage(*window, [&](const char* language) {
+        ForEachView(*window, [&](int view) {
+            const std::vector<std::string> covered = CoveredControls(*window);
+            EXPECT_TRUE(covered.empty()) << language << " view " << view << ":\n"
+                                         << ::testing::PrintToString(covered);
+            const std::vector<std::string> cut = CutTexts(*window);
+            EXPECT_TRUE(cut.empty()) << language << " view " << view << ":\n"
+                                     << ::testing::PrintToString(cut);
+            EXPECT_TRUE(window->grab().toImage().save(
+                out.filePath(QStringLiteral("zorcfg_small_%1_%2.png")
+                                 .arg(view)
+                                 .arg(QLatin1String(language)))));
+        });
+    });
+    qApp->setStyleSheet(QString());
 }
 
 // Every text a control shows fits it whole, in each language, on every page: captions,
