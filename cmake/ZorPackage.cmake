@@ -20,7 +20,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # it, so without it zorcfg and zormon cannot start; libudev is opened at run time too, and
 # without it no mouse plugged in later is seen. dpkg-shlibdeps' list (which reads our modules as
 # well) is added to this one.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libudev1")
+# zorcfg draws itself smaller on a small screen through a part of Qt that keeps no promise from
+# one version to the next: only the Qt it was built with will do.
+find_package(Qt6 REQUIRED COMPONENTS Gui)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libudev1, qt6-base-abi (= ${Qt6Gui_VERSION})")
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 
 set(ZOR_PACKAGE_DIR ${CMAKE_BINARY_DIR}/packaging)

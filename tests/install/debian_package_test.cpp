@@ -67,6 +67,8 @@ TEST_F(DebianPackage, FieldsNameThePackageAndWhatItNeeds) {
     // without the second no arrival is seen.
     EXPECT_NE(depends.find("qt6-qpa-plugins"), std::string::npos) << depends;
     EXPECT_NE(depends.find("libudev1"), std::string::npos) << depends;
+    // zorcfg's drawing smaller on small screens holds only with the Qt it was built with.
+    EXPECT_NE(depends.find("qt6-base-abi (= 6."), std::string::npos) << depends;
     // Read from the audio module, which no program links.
     EXPECT_NE(depends.find("libpulse0"), std::string::npos) << depends;
 }
