@@ -26,6 +26,7 @@ constexpr int kPendingEventRounds = 2;
 constexpr qreal kCheckPenWidth = 2.0;
 constexpr int kMarkInset = 7;
 constexpr int kArrowHalfHeight = 5;
+constexpr int kRowTextRoom = 4;  // above and below a row's text
 constexpr int kArrowWidth = 6;
 constexpr int kWheelDivisor = 4;  // one wheel notch (120) scrolls 30 pixels
 
@@ -115,6 +116,17 @@ void TuiMenuBox::SyncRows() {
     if (pressedRow_ >= count) pressedRow_ = -1;
     ClampScroll();
     setCursor(level_.RowCursor());
+    update();
+}
+
+void TuiMenuBox::FitRowsInto(int height) {
+    const int total = RowsHeight();
+    if (total <= height || total <= 0 || height <= 0) return;
+    const int least = QFontMetrics(level_.Root().Parameters.ItemFont).height() + kRowTextRoom;
+    for (Row& row : rows_) {
+        row.Height = std::max(std::min(row.Height, least), row.Height * height / total);
+    }
+    ClampScroll();
     update();
 }
 

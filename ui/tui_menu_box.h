@@ -48,6 +48,9 @@ public:
 
     // Brings the rows in line with the level's items (added, removed, changed).
     void SyncRows();
+    // Makes the rows lower, evenly, until they fit `height` (a small screen), but no lower than
+    // a text needs: rows that still do not fit are scrolled to.
+    void FitRowsInto(int height);
     void SetCurrentRow(int row);
     // What a whole mouse click on the row does, for assistive tools: a row with sub-items opens
     // its sub-menu (and takes the keyboard there), a leaf closes the menu and raises the click.

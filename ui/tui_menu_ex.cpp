@@ -192,6 +192,8 @@ void TuiMenuItemsEx::Build(QWidget* popupParent, const QRect& screen) {
         popup_->resize(TuiMenuBox::kInitialWidth, 0);
     }
     popup_->SyncRows();
+    // All rows on the screen where it is small, as far as the texts allow.
+    popup_->FitRowsInto(screen.height() - ComputeHeight(0, 0, screen.height()));
 
     const int height = ComputeHeight(popup_->RowsHeight(), popup_->height(), screen.height());
     int width = popup_->width();

@@ -294,22 +294,35 @@ TEST_F(TuiMenuExTest, OnlyCaptionsOfOneCharacterLeaveTheInitialWidth) {
     EXPECT_EQ(Top()->width(), TuiMenuBox::kInitialWidth);
 }
 
-TEST_F(TuiMenuExTest, TallMenuIsCutToTheScreenHeight) {
+// A menu taller than the screen: its rows grow lower, evenly, until all fit; where even rows
+// as low as their text do not fit, it is cut to the screen and scrolls.
+TEST_F(TuiMenuExTest, TallMenuFitsTheScreenOrScrolls) {
     const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
-    const int rows = screenHeight / kBuiltInRowHeight + 5;
-    for (int i = 0; i < rows; ++i) menu_.Items().Add(QStringLiteral("Row %1").arg(i));
-    Show();
-    EXPECT_EQ(Top()->height(), screenHeight);
-    EXPECT_EQ(Top()->RowsHeight(), rows * kBuiltInRowHeight);
+    const int least = QFontMetrics(menu_.Parameters.ItemFont).height();
+    for (const int rows : {screenHeight / kBuiltInRowHeight + 5, screenHeight / least + 10}) {
+        SCOPED_TRACE(rows);
+        menu_.CloseMenu();
+        menu_.Items().Clear();
+        for (int i = 0; i < rows; ++i) menu_.Items().Add(QStringLiteral("Row %1").arg(i));
+        Show();
+        EXPECT_LE(Top()->height(), screenHeight);
+        for (int row = 0; row < rows; ++row) ASSERT_GE(Top()->RowRect(row).height(), least);
+        const bool fits = rows * least < screenHeight;
+        EXPECT_EQ(Top()->RowsHeight() <= Top()->height(), fits);
+        if (fits) {
+            EXPECT_TRUE(Top()->rect().contains(Top()->RowRect(rows - 1))) << "every row shows";
+            continue;
+        }
+        EXPECT_EQ(Top()->height(), screenHeight);
+        SendKey(Top(), Qt::Key_End);
+        EXPECT_TRUE(Top()->rect().contains(Top()->RowRect(rows - 1))) << "selection scrolls";
+        SendKey(Top(), Qt::Key_Home);
+        EXPECT_EQ(Top()->RowRect(0).top(), 0);
 
-    SendKey(Top(), Qt::Key_End);
-    EXPECT_TRUE(Top()->rect().contains(Top()->RowRect(rows - 1))) << "selection scrolls into view";
-    SendKey(Top(), Qt::Key_Home);
-    EXPECT_EQ(Top()->RowRect(0).top(), 0);
-
-    menu_.CloseMenu();
-    Show(static_cast<std::uint64_t>(rows));
-    EXPECT_TRUE(Top()->rect().contains(Top()->RowRect(rows - 1))) << "shown selected row visible";
+        menu_.CloseMenu();
+        Show(static_cast<std::uint64_t>(rows));
+        EXPECT_TRUE(Top()->rect().contains(Top()->RowRect(rows - 1))) << "shown selected row";
+    }
 }
 
 TEST_F(TuiMenuExTest, MousePlacementOpensAtThePointer) {
