@@ -52,7 +52,11 @@ int RunNotices(const std::vector<std::string>& args) {
         return Usage("unknown notice '" + TerminalSafe(which) + "' (profile or dpi)");
     }
     if (state != "on" && state != "off") {
-        return Usage("'" + TerminalSafe(state) + "' is neither on nor off");
+        // Appended, not added up: GCC 12 at -O3 warns of an overlap in "'" + text.
+        std::string why(1, '\'');
+        why += TerminalSafe(state);
+        why += "' is neither on nor off";
+        return Usage(why);
     }
     // The monitor reads both before each notice: nobody needs telling.
     LockedSession locked;

@@ -1,5 +1,6 @@
 #include "device/sim_wire.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -66,8 +67,10 @@ std::vector<std::uint8_t> GetFeatureRequest(std::uint8_t reportId, std::uint16_t
 }
 
 std::vector<std::uint8_t> CtlRequest(std::string_view commandLine) {
-    std::vector<std::uint8_t> out{kCtl};
-    out.insert(out.end(), commandLine.begin(), commandLine.end());
+    // Sized first: GCC 12 at -O3 takes an insert into a one-byte vector for an overrun.
+    std::vector<std::uint8_t> out(commandLine.size() + 1);
+    out[0] = kCtl;
+    std::copy(commandLine.begin(), commandLine.end(), out.begin() + 1);
     return out;
 }
 

@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Sets up, builds (plain with warnings as errors, and with address + undefined-behaviour
-# sanitizers) and runs every test in both builds.
+# Sets up, builds the programs as the run command does (with warnings as errors), builds the tests
+# (plain with warnings as errors, and with address + undefined-behaviour sanitizers) and runs
+# every test in both builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup-deps.sh --tests
+
+# The optimised build a newcomer makes warns where the test builds do not.
+echo "=== release: configure and build with warnings as errors"
+cmake --preset release >/dev/null
+cmake --build --preset release
 
 status=0
 passed=0
