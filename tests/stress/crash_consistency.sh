@@ -37,7 +37,8 @@ parts() {
     rm -rf "$out" && mkdir -p "$out"
     "$BIN/zorctl" show 2>&1 | awk -v d="$out" 'BEGIN { name = "HEAD" }
         /^PROFILE[1-5]/ { name = $1 }
-        { line = $0; sub(/ \(current\)$/, "", line); sub(/  current$/, "", line)
+        { line = $0; sub(/ \(current\)$/, "", line); sub(/  current  /, "  ", line)
+          sub(/  current$/, "", line)
           print line > (d "/" name) }'
     echo "exit ${PIPESTATUS[0]}" >"$out/EXIT"
     (cd "$out" && md5sum -- *)
