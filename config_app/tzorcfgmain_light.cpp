@@ -193,6 +193,10 @@ void TZORCFGMAIN::BuildInfoPage(QWidget* page) {
     QLabel* languageCaption = AddCaption(page, ZOR_TEXT("LANGUAGE"), QRect(40, 296, 300, 20));
     PopBoxLanguage->setParent(page);
     PopBoxLanguage->setGeometry(40, 320, 200, 28);
+    // The page's transparent background would reach the list too, which opens as a window of
+    // its own and shows white under the program's light text.
+    PopBoxLanguage->setStyleSheet(
+        QStringLiteral("QComboBox QAbstractItemView { background-color: #151a20; }"));
     // Screen readers name a combo box by its current text and read the caption as its label.
     languageCaption->setBuddy(PopBoxLanguage);
     PopBoxLanguage->setVisible(true);
