@@ -17,6 +17,7 @@
 #include "config_app/skin_pictures.h"
 #include "config_app/tzorcfgmain.h"
 #include "config_app/window_place_file.h"
+#include "config_app/windows_at_the_end.h"
 #include "config_core/config_start.h"
 #include "device/hid_backend_factory.h"
 #include "device/qt/arrival_sources.h"
@@ -77,7 +78,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(
         kConfigExecutable.data(), static_cast<qsizetype>(kConfigExecutable.size())));
-    QuitOnSignals({SIGTERM, SIGINT, SIGHUP});
+    // Asked to end, the window goes without a question and unsaved edits are dropped.
+    QuitOnSignals({SIGTERM, SIGINT, SIGHUP}, HideWindowsUntilTheEnd);
     // Before the first window: on a screen smaller than the window everything is drawn smaller.
     const double scale = FitProgramToScreenWithPointer(QSize(kMainWidth, kMainHeight));
 

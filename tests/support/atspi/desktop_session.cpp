@@ -60,10 +60,10 @@ bool SessionProgram::Alive() const {
     return !session_.expired() && ProcessGroup::Alive(pid_);
 }
 
-int SessionProgram::Stop(std::chrono::milliseconds grace) {
+int SessionProgram::Stop(std::chrono::milliseconds grace, int signal) {
     if (session_.expired()) return -1;
     session_.reset();
-    return ProcessGroup::Stop(pid_, grace);
+    return ProcessGroup::Stop(pid_, grace, signal);
 }
 
 void SessionProgram::Kill() {

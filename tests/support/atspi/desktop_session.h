@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,8 +31,8 @@ public:
 
     [[nodiscard]] pid_t Pid() const { return pid_; }
     [[nodiscard]] bool Alive() const;
-    // SIGTERM, SIGKILL after `grace`; the exit code, or -1 when it did not exit normally.
-    int Stop(std::chrono::milliseconds grace = std::chrono::seconds(10));
+    // `signal`, SIGKILL after `grace`; the exit code, or -1 when it did not exit normally.
+    int Stop(std::chrono::milliseconds grace = std::chrono::seconds(10), int signal = SIGTERM);
     void Kill();
 
 private:

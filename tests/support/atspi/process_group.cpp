@@ -114,9 +114,9 @@ bool ProcessGroup::Alive(pid_t pid) {
     return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0;
 }
 
-int ProcessGroup::Stop(pid_t pid, std::chrono::milliseconds grace) {
+int ProcessGroup::Stop(pid_t pid, std::chrono::milliseconds grace, int signal) {
     if (pid <= 0) return -1;
-    kill(pid, SIGTERM);
+    kill(pid, signal);
     const auto deadline = std::chrono::steady_clock::now() + grace;
     int status = 0;
     pid_t reaped = 0;

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,8 +37,8 @@ public:
 
     // Whether a member still runs (reaps it when it has ended).
     [[nodiscard]] static bool Alive(pid_t pid);
-    // SIGTERM, SIGKILL when it is still there after `grace`; its exit code, or -1.
-    static int Stop(pid_t pid, std::chrono::milliseconds grace);
+    // `signal`, SIGKILL when it is still there after `grace`; its exit code, or -1.
+    static int Stop(pid_t pid, std::chrono::milliseconds grace, int signal = SIGTERM);
     // SIGKILL and reap.
     static void Kill(pid_t pid);
 
