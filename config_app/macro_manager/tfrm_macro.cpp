@@ -243,7 +243,7 @@ void TFrmMacro::BuildStepPane() {
 
     // The database has one picture for each (hot and down); it serves every state.
     const auto makeStateButton = [this](const char* name, const QString& picture, int left,
-                                        const char* accessible, int tag) {
+                                        const char* accessible, const char* hint, int tag) {
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(left, kRowTop + 3, kBoxSize, kBoxSize);
@@ -255,12 +255,15 @@ void TFrmMacro::BuildStepPane() {
         button->setCheckable(true);
         button->setProperty("Tag", tag);
         SetTranslatedText(button, "accessibleName", QString::fromUtf8(accessible));
+        SetTranslatedText(button, "toolTip", QString::fromUtf8(hint));
         return button;
     };
-    BtnMacroStart = makeStateButton("BtnMacroStart", QStringLiteral("iconstart-2.png"),
-                                    kStepPaneLeft, ZOR_TEXT("START"), 0);
+    BtnMacroStart =
+        makeStateButton("BtnMacroStart", QStringLiteral("iconstart-2.png"), kStepPaneLeft,
+                        ZOR_TEXT("START"), ZOR_TEXT("START RECORDING"), 0);
     BtnMacroStop = makeStateButton("BtnMacroStop", QStringLiteral("iconstop-2.png"),
-                                   kStepPaneLeft + kBoxSize + 6, ZOR_TEXT("STOP"), 1);
+                                   kStepPaneLeft + kBoxSize + 6, ZOR_TEXT("STOP"),
+                                   ZOR_TEXT("STOP RECORDING"), 1);
     BtnMacroStop->setEnabled(false);
     // The accessible Toggle of a checkable control only sets its state and never clicks, so
     // these follow the state however the user changed it.
@@ -277,6 +280,17 @@ void TFrmMacro::BuildStepPane() {
     LayoutActionsFull->setGeometry(kStepPaneLeft + 72, kRowTop + 17, kStepPaneWidth - 72, 17);
     SetTranslatedText(LayoutActionsFull, "text", QStringLiteral(ZOR_TEXT("REACHED MAX")));
     LayoutActionsFull->hide();
+
+    // The two icons alone do not say that keys are being taken, nor how that ends: this line,
+    // below them in the free band above the window's foot, does while it lasts.
+    LabelRecording = new QLabel(this);
+    LabelRecording->setObjectName(QStringLiteral("LabelRecording"));
+    LabelRecording->setGeometry(kStepPaneLeft, kRowTop + kBigButtonHeight + 2,
+                                kMacroWindowWidth - kStepPaneLeft - kMargin, 24);
+    LabelRecording->setStyleSheet(QStringLiteral("color: #00d4ff; font-weight: bold;"));
+    SetTranslatedText(LabelRecording, "text",
+                      QStringLiteral(ZOR_TEXT("RECORDING - CLICK STOP TO END")));
+    LabelRecording->hide();
 }
 
 void TFrmMacro::BuildToolPane() {

@@ -138,6 +138,7 @@ private:
     QLabel* LabelAllDelayTime = nullptr;
     QLabel* lableTotalActions = nullptr;
     QLabel* LayoutActionsFull = nullptr;
+    QLabel* LabelRecording = nullptr;  // shown while keys are recorded
     QSpinBox* TextEditDelay = nullptr;
     int editedDelayRow_ = -1;
     QAbstractButton* BTNCLOSE = nullptr;

@@ -48,6 +48,7 @@ void TFrmMacro::BeginRecording() {
     }
     BtnMacroStop->setEnabled(true);
     SetCheckedQuietly(BtnMacroStop, true);
+    LabelRecording->show();
     recording_ = true;
     // Keys reach the recorder through the window that has them.
     setFocus();
@@ -69,6 +70,7 @@ void TFrmMacro::EndRecording() {
     disabledForRecording_.clear();
     SetCheckedQuietly(BtnMacroStop, false);
     BtnMacroStop->setEnabled(false);
+    LabelRecording->hide();
     displayPosition_ = 0;
 }
 

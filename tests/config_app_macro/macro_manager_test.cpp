@@ -629,5 +629,54 @@ TEST_F(MacroManagerLookTest, ControlsAreNamedInEnglishAndChineseAndPicturesAreKe
     }
 }
 
+// While keys are recorded, however that began, a line says so and how it ends, in each
+// language, whole and over no control; the icons that start and stop it say what they do.
+TEST_F(MacroManagerLookTest, RecordingIsSaidUntilStopInEachLanguage) {
+    for (const QString& language :
+         {QStringLiteral("0409"), QStringLiteral("0804"), QStringLiteral("0407")}) {
+        SCOPED_TRACE(language.toStdString());
+        UseLanguage(language);
+        Open([&](TFrmMacro& window) {
+            auto* said = window.findChild<QLabel*>(QStringLiteral("LabelRecording"));
+            ASSERT_NE(said, nullptr);
+            for (const auto& [button, hint] : {std::pair{"BtnMacroStart", "START RECORDING"},
+                                               std::pair{"BtnMacroStop", "STOP RECORDING"}}) {
+                auto* control = window.findChild<QWidget*>(QString::fromLatin1(button));
+                ASSERT_NE(control, nullptr) << button;
+                EXPECT_EQ(control->toolTip(), Translate(hint)) << button;
+            }
+            for (const char* starter : {"BtnMacroStart", "BSBTNInsertAction"}) {
+                SCOPED_TRACE(starter);
+                EXPECT_FALSE(said->isVisible());
+                Click(window, starter);
+                ASSERT_TRUE(window.Recording());
+                EXPECT_TRUE(said->isVisible());
+                EXPECT_EQ(said->text(), Translate("RECORDING - CLICK STOP TO END"));
+                if (language != QStringLiteral("0409")) {
+                    EXPECT_NE(said->text(), QStringLiteral("RECORDING - CLICK STOP TO END"));
+                }
+                EXPECT_EQ(CutTexts(window), std::vector<std::string>{});
+                for (const QWidget* other :
+                     window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                    if (other == said || !other->isVisible() ||
+                        other->objectName() == QStringLiteral("Background")) {
+                        continue;
+                    }
+                    EXPECT_FALSE(other->geometry().intersects(said->geometry()))
+                        << other->objectName().toStdString();
+                }
+                const QString file =
+                    QStringLiteral(ZOR_TEST_OUTPUT_DIR "/macro_manager_recording_%1.png")
+                        .arg(language);
+                EXPECT_TRUE(window.grab().save(file)) << file.toStdString();
+                Click(window, "BtnMacroStop");
+                EXPECT_FALSE(window.Recording());
+                EXPECT_FALSE(said->isVisible());
+            }
+            Click(window, "BTNCLOSE");
+        });
+    }
+}
+
 }  // namespace
 }  // namespace zor::test
