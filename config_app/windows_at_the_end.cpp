@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 
 namespace zor {
@@ -18,8 +19,10 @@ bool WindowsOffScreen::eventFilter(QObject* watched, QEvent* event) {
 void HideWindowsUntilTheEnd() {
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr) return;
-    if (app->findChild<WindowsOffScreen*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
-        app->installEventFilter(new WindowsOffScreen(app));
+    static QPointer<WindowsOffScreen> guard;  // one, however often the program is asked
+    if (guard == nullptr) {
+        guard = new WindowsOffScreen(app);
+        app->installEventFilter(guard);
     }
     for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
 }

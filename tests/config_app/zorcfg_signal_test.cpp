@@ -100,6 +100,11 @@ protected:
 
     [[nodiscard]] fs::path Settings() const { return dir_.Path() / "home" / ".config"; }
     [[nodiscard]] fs::path Runtime() const { return dir_.Path() / "runtime"; }
+    // What zorcfg wrote to its output.
+    [[nodiscard]] std::string Log() const {
+        std::ifstream in(dir_.Path() / "zorcfg.log");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
     [[nodiscard]] fs::path MonitorLock() const { return Runtime() / "zor" / "TZORMONMAIN.lock"; }
 
     static DesktopSession* session_;
@@ -134,7 +139,7 @@ TEST_P(ZorcfgSignal, EndsWithoutAQuestionAndSavesNothing) {
     ASSERT_FALSE(stored.empty());
 
     // Ends by itself: SIGKILL only after the grace, which Stop then reports as -1.
-    EXPECT_EQ(program_->Stop(std::chrono::seconds(20), c.signal), 0);
+    EXPECT_EQ(program_->Stop(std::chrono::seconds(20), c.signal), 0) << Log();
     EXPECT_EQ(ChangedFiles(stored, FilesBelow(Settings())), std::vector<std::string>{});
 }
 
