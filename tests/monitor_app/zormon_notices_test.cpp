@@ -141,9 +141,11 @@ TEST_F(ZormonNotices, WithoutAServiceTheMouseIsStillHandled) {
     for (const bool withBus : {true, false}) {
         SCOPED_TRACE(withBus ? "a bus without the service" : "no bus");
         StartMonitor(withBus ? bus_->Address() : std::string());
+        // A profile switch last: once it is stored, every report before it has been handled,
+        // and none of the burst can reach the service started below.
         for (const char* profile : {"01", "02", "03"}) {
-            Ctl(std::string("report 08 01 ") + profile + " 00 00 00 00 00");
             Ctl("report 08 02 01 00 00 00 00 00");
+            Ctl(std::string("report 08 01 ") + profile + " 00 00 00 00 00");
         }
         ASSERT_TRUE(WaitFor([&] { return StoredProfileId() == 3U; }));
         EXPECT_TRUE(monitor_->Alive());
