@@ -125,7 +125,7 @@ bool ParseJsonFlag(const std::string& command, const std::vector<std::string>& a
 int Show(const std::vector<std::string>& args) {
     bool json = false;
     if (!ParseJsonFlag("show", args, json)) return 2;
-    const zor::Session session;
+    const zor::Session session(zor::StoreUse::ReadOnly);
     const zor::ShowSummary summary = zor::SummarizeProfiles(*session.dm);
     std::cout << (json ? zor::FormatShowJson(summary) : zor::FormatShowText(summary));
     return 0;
@@ -134,7 +134,7 @@ int Show(const std::vector<std::string>& args) {
 int Macros(const std::vector<std::string>& args) {
     bool json = false;
     if (!ParseJsonFlag("macros", args, json)) return 2;
-    const zor::Session session;
+    const zor::Session session(zor::StoreUse::ReadOnly);
     zor::TuiMacroSetClass sets;
     zor::OpenDefaultMacroSet(sets, *session.dm);
     const zor::MacrosReport report = zor::SummarizeMacros(sets);

@@ -196,7 +196,8 @@ int RunVerify(const std::vector<std::string>& args, const HidBackendMaker& makeB
         }
         json = true;
     }
-    DeviceSession d(makeBackend);
+    // The mouse and the store are only read.
+    DeviceSession d(makeBackend, StoreUse::ReadOnly);
     TDM& dm = *d.session.dm;
     auto probe = std::make_unique<THIDDataParam>();
     probe->UsageAndPage = VENDOR_USAGE_AND_PAGE;

@@ -130,6 +130,11 @@ fs::path FileSettingsStore::ValueFile(RegRoot root, std::string_view keyPath, st
     return folder / fileName;
 }
 
+std::string FileSettingsStore::ValueLocation(RegRoot root, std::string_view keyPath,
+                                             std::string_view name) const {
+    return ValueFile(root, keyPath, name, false).string();
+}
+
 bool FileSettingsStore::CreateKey(RegRoot root, std::string_view keyPath) {
     if (!RootFolderName(root) || HasNul(keyPath)) return false;
     return !MakePrivateFolders(KeyFolder(root, keyPath));

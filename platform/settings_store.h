@@ -43,6 +43,15 @@ public:
                              std::span<const std::uint8_t> data) = 0;
     virtual void WriteDword(RegRoot root, std::string_view keyPath, std::string_view name,
                             std::uint32_t value) = 0;
+
+    // Where a binary value is kept, as a message to the user names it.
+    [[nodiscard]] virtual std::string ValueLocation(RegRoot /*root*/, std::string_view keyPath,
+                                                    std::string_view name) const {
+        std::string location(keyPath);
+        location += '\\';
+        location += name;
+        return location;
+    }
 };
 
 }  // namespace zor
