@@ -204,6 +204,10 @@ void TDM::LoadFileSlotAtStartup(TuiProfile& store, const std::string& storedFold
 }
 
 bool TDM::LoadFromRegistryNoting(TuiProfile& store, const std::string& what) {
+    // Loading opens the key as it would for a save, making it; a manager that only reads looks.
+    if (use_ == StoreUse::ReadOnly && !store_.KeyExists(store.RootKey(), store.KeyPath())) {
+        return false;
+    }
     try {
         if (store.LoadStreamFromRegistry()) return true;
         // Missing, or there with another size than the record's.
@@ -446,6 +450,10 @@ std::vector<std::int32_t> TDM::GetAllProfilesMacroIndexList() const {
 
 std::string TDM::DocumentProfileFolder() const {
     if (use_ == StoreUse::ReadWrite) return GetPersonalDocumentProfilePath();
+    return ProfileFolderAsItIs();
+}
+
+std::string TDM::ProfileFolderAsItIs() const {
     return IncludeTrailingSlash(IncludeTrailingSlash(folders_.Documents().string()) +
                                 FOptionsFromConfigFile.ProfileFolder);
 }

@@ -136,7 +136,8 @@ public:
     // std::filesystem::filesystem_error.
     [[nodiscard]] std::string GetPersonalDocumentProfilePath() const;
     [[nodiscard]] std::string GetPersonalDocumentMacroDatabasePath() const;
-    // The same path without making any folder.
+    // The same paths without making any folder.
+    [[nodiscard]] std::string ProfileFolderAsItIs() const;
     [[nodiscard]] std::string MacroDatabaseFileAsItIs() const;
     // Whether the manager may write the store while it loads.
     [[nodiscard]] StoreUse Use() const { return use_; }
