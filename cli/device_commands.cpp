@@ -95,6 +95,18 @@ int ApplyProfiles(bool restoreDefaults, const std::vector<int>& changed,
     // The window reloads too (the pipeline tells the monitor).
     (void)d.messenger.SendPeerMessage(std::string(kConfigWindowClass), MSG_SETTINGS_APPLIED, 1,
                                       dm.FProfileIndex);
+    if (!result.unsaved.empty() && result.outcome != ApplyResult::Outcome::NoMouse) {
+        // The mouse was written; what could not be saved is told with the file and why.
+        std::cerr << "zorctl: "
+                  << (result.outcome == ApplyResult::Outcome::Written
+                          ? "the mouse holds the new settings"
+                          : "the mouse was written in part")
+                  << ", but this could not be saved: " << result.unsaved
+                  << "; the next apply writes the mouse again\n";
+        if (const int code = ExitCodeForFileFault(result.unsavedReason); code != kExitFailed) {
+            return code;
+        }
+    }
     switch (result.outcome) {
         case ApplyResult::Outcome::NoMouse:
             // The host has told why.

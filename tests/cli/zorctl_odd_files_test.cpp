@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -212,6 +213,75 @@ TEST_F(ZorctlOddFiles, ADamagedProfileIsToldOnceAndKeptUntilItIsSaved) {
     EXPECT_EQ(fs::file_size(Value("QELProfile3.pfd")), sizeof(TMouseProfileInfo));
     const TimedRun after = Zorctl("show", ErrFile());
     EXPECT_EQ(after.err.find("could not be read"), std::string::npos) << after.err;
+}
+
+}  // namespace
+}  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+// Undoes a mount when the test ends, whatever it found.
+struct Unmount {
+    explicit Unmount(fs::path mounted) : folder(std::move(mounted)) {}
+    ~Unmount() { (void)::umount(folder.c_str()); }
+    Unmount(const Unmount&) = delete;
+    Unmount& operator=(const Unmount&) = delete;
+    fs::path folder;
+};
+
+// One code per cause, the file and the system's reason in the message: a full disk 9, a
+// read-only store 8, another program holding the settings stays 6.
+TEST_F(ZorctlOddFiles, AFullDiskAndAReadOnlyStoreHaveTheirOwnExitCodes) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+    const fs::path kept = home_.RuntimeDir() / "kept";
+    fs::copy(KeyFolder(), kept, fs::copy_options::recursive);
+    if (::mount("tmpfs", KeyFolder().c_str(), "tmpfs", 0, "size=1m") != 0) {
+        GTEST_SKIP() << "no tmpfs mount here";
+    }
+    std::optional<Unmount> unmountKey;
+    unmountKey.emplace(KeyFolder());
+    fs::copy(kept, KeyFolder(), fs::copy_options::recursive);
+    {
+        // Filled to the last block.
+        FILE* fill = std::fopen((KeyFolder() / "fill").c_str(), "wb");
+        ASSERT_NE(fill, nullptr);
+        const std::vector<char> block(4096, 0);
+        while (std::fwrite(block.data(), 1, block.size(), fill) == block.size()) {
+        }
+        std::fclose(fill);
+    }
+    for (const char* args : {"set rate 1000", "apply"}) {
+        SCOPED_TRACE(args);
+        const TimedRun r = Zorctl(args, ErrFile());
+        EXPECT_EQ(r.exitCode, kExitDiskFull) << r.err;
+        EXPECT_NE(r.err.find(KeyFolder().string()), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    }
+    unmountKey.reset();
+
+    const fs::path registry = home_.ConfigHome() / "zor" / "registry";
+    ASSERT_EQ(::mount(registry.c_str(), registry.c_str(), nullptr, MS_BIND, nullptr), 0);
+    const Unmount unmountRegistry{registry};
+    ASSERT_EQ(
+        ::mount(nullptr, registry.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+    const TimedRun r = Zorctl("set rate 1000", ErrFile());
+    EXPECT_EQ(r.exitCode, kExitCannotWrite) << r.err;
+    EXPECT_NE(r.err.find((registry / "settings.lock").string() + ": Read-only file system"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST(ExitCodeForFileFault, EachCauseItsCode) {
+    EXPECT_EQ(ExitCodeForFileFault(std::make_error_code(std::errc::no_space_on_device)),
+              kExitDiskFull);
+    EXPECT_EQ(ExitCodeForFileFault({EDQUOT, std::generic_category()}), kExitDiskFull);
+    EXPECT_EQ(ExitCodeForFileFault(std::make_error_code(std::errc::read_only_file_system)),
+              kExitCannotWrite);
+    EXPECT_EQ(ExitCodeForFileFault(std::make_error_code(std::errc::permission_denied)),
+              kExitCannotWrite);
+    EXPECT_EQ(ExitCodeForFileFault(std::make_error_code(std::errc::io_error)), kExitFailed);
+    EXPECT_EQ(ExitCodeForFileFault({}), kExitFailed);
 }
 
 }  // namespace
