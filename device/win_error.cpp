@@ -6,8 +6,7 @@ namespace zor {
 
 std::uint32_t WinErrorFromErrno(int error) {
     switch (error) {
-        case 0:
-            return kErrorSuccess;
+        case 0: return kErrorSuccess;
         case ENODEV:
         case ENXIO:
         case ESHUTDOWN:
@@ -15,43 +14,23 @@ std::uint32_t WinErrorFromErrno(int error) {
         case ECONNRESET:
         case ENOTCONN:
         case ECONNREFUSED:
-        case ENOENT:
-            return kErrorDeviceNotConnected;
+        case ENOENT: return kErrorDeviceNotConnected;
         case ECANCELED:
-        case EINTR:
-            return kErrorOperationAborted;
-        case EBADF:
-            return kErrorInvalidHandle;
+        case EINTR: return kErrorOperationAborted;
+        case EBADF: return kErrorInvalidHandle;
         case EACCES:
-        case EPERM:
-            return kErrorAccessDenied;
-        default:
-            return kErrorGenFailure;
+        case EPERM: return kErrorAccessDenied;
+        default: return kErrorGenFailure;
     }
 }
 
 std::string TransferErrorText(std::uint32_t code) {
-    const char* words = nullptr;
-    switch (code) {
-        case kErrorDeviceNotConnected:
-            words = "the mouse was unplugged";
-            break;
-        case kErrorAccessDenied:
-            words = "no access to the mouse";
-            break;
-        case kErrorOperationAborted:
-            words = "the transfer was cancelled";
-            break;
-        case kErrorInvalidHandle:
-            words = "the connection to the mouse was lost";
-            break;
-        case kErrorInvalidParameter:
-            words = "the mouse refused the request";
-            break;
-        default:
-            words = "the mouse gave no answer";
-            break;
-    }
+    const char* words = "the mouse gave no answer";
+    if (code == kErrorDeviceNotConnected) words = "the mouse was unplugged";
+    if (code == kErrorAccessDenied) words = "no access to the mouse";
+    if (code == kErrorOperationAborted) words = "the transfer was cancelled";
+    if (code == kErrorInvalidHandle) words = "the connection to the mouse was lost";
+    if (code == kErrorInvalidParameter) words = "the mouse refused the request";
     return std::string(words) + " (transfer error " + std::to_string(code) + ")";
 }
 
