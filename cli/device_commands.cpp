@@ -15,6 +15,7 @@
 #include "device/device_sequences.h"
 #include "device/hid_backend_factory.h"
 #include "device/tui_hid_data.h"
+#include "device/win_error.h"
 #include "macro/default_macro_set.h"
 #include "platform/peer_messages.h"
 #include "platform/qt/qt_peer_messenger.h"
@@ -46,7 +47,7 @@ public:
 };
 
 std::string Describe(std::uint32_t code) {
-    return "transfer error " + std::to_string(code);
+    return TransferErrorText(code);
 }
 
 }  // namespace
@@ -94,15 +95,27 @@ int ApplyProfiles(bool restoreDefaults, const std::vector<int>& changed,
     // The window reloads too (the pipeline tells the monitor).
     (void)d.messenger.SendPeerMessage(std::string(kConfigWindowClass), MSG_SETTINGS_APPLIED, 1,
                                       dm.FProfileIndex);
+    if (!result.unsaved.empty() && result.outcome != ApplyResult::Outcome::NoMouse) {
+        // The mouse was written; what could not be saved is told with the file and why.
+        std::cerr << "zorctl: "
+                  << (result.outcome == ApplyResult::Outcome::Written
+                          ? "the mouse holds the new settings"
+                          : "the mouse was written in part")
+                  << ", but this could not be saved: " << result.unsaved
+                  << "; the next apply writes the mouse again\n";
+        if (const int code = ExitCodeForFileFault(result.unsavedReason); code != kExitFailed) {
+            return code;
+        }
+    }
     switch (result.outcome) {
         case ApplyResult::Outcome::NoMouse:
             // The host has told why.
             return result.deniedPath.empty() ? kExitUsage : kExitAccessDenied;
         case ApplyResult::Outcome::PartlyWritten:
-            std::cerr << "zorctl: the mouse was not fully written ("
+            std::cerr << "zorctl: the mouse was not fully written: "
                       << (result.rangeError.empty() ? Describe(result.firstError)
                                                     : result.rangeError)
-                      << "); everything is saved: run the same apply again to write it\n";
+                      << "; everything is saved: run the same apply again to write it\n";
             return 3;
         case ApplyResult::Outcome::Written:
             std::cout << "Applied: active profile PROFILE" << dm.FProfileIndex + 1 << '\n';
@@ -126,8 +139,8 @@ int WriteDpiLevelNow(int profile) {
     const std::uint32_t result = WritePerformanceSettings(
         d.hid, pump, block, profile, [&d, profile] { TellPeersToReload(d.messenger, profile); });
     if (result != 0) {
-        std::cerr << "zorctl: the DPI level is stored, but the mouse was not reached ("
-                  << Describe(result) << ")\n";
+        std::cerr << "zorctl: the DPI level is stored, but the mouse was not reached: "
+                  << Describe(result) << '\n';
         return 3;
     }
     return 0;
@@ -164,7 +177,7 @@ int RunSelectProfile(const std::vector<std::string>& args, const HidBackendMaker
     }
     if (result != 0) {
         std::cerr << "zorctl: PROFILE" << profile + 1
-                  << " is stored, but the mouse was not reached (" << Describe(result) << ")\n";
+                  << " is stored, but the mouse was not reached: " << Describe(result) << '\n';
         return 3;
     }
     std::cout << "Selected PROFILE" << profile + 1 << '\n';

@@ -11,8 +11,9 @@ namespace zor {
 
 // The pieces every device command needs, in the order they must be torn down.
 struct DeviceSession {
-    explicit DeviceSession(const HidBackendMaker& makeBackend = CreateHidBackend)
-        : backend(makeBackend(session.config)) {}
+    explicit DeviceSession(const HidBackendMaker& makeBackend = CreateHidBackend,
+                           StoreUse use = StoreUse::ReadWrite)
+        : session(use), backend(makeBackend(session.config)) {}
     Session session;
     std::unique_ptr<IHidBackend> backend;
     TuiHIDData hid{*backend, session.config, nullptr};

@@ -78,8 +78,8 @@ int RunMacro(const std::vector<std::string>& args) {
         }
     }
     if (words.size() == 1 && words[0] == "list") {
-        // Reading only: no lock.
-        const Session session;
+        // Reading only: no lock, and nothing written.
+        const Session session(StoreUse::ReadOnly);
         TuiMacroSetClass sets;
         OpenDefaultMacroSet(sets, *session.dm);
         const MacrosReport report = SummarizeMacros(sets);
@@ -95,7 +95,7 @@ int RunMacro(const std::vector<std::string>& args) {
     // and read, so no other program waits for it and no edit made meanwhile is lost.
     std::optional<std::vector<TMACROKEYHOOK>> recording;
     if (record) {
-        const Session session;
+        const Session session(StoreUse::ReadOnly);
         TuiMacroSetClass sets;
         OpenDefaultMacroSet(sets, *session.dm);
         MacroEditResult checked;

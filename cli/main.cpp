@@ -108,7 +108,12 @@ constexpr const char* kUsage =
     "it. Any command that changes the settings exits 6 when another zor program held them for\n"
     "too long; nothing was changed then. It exits 7 when the change is stored in the settings\n"
     "(the running programs are told and use it) but a profile's copy in the documents folder\n"
-    "could not be written; the message names the file and why.\n";
+    "could not be written; the message names the file and why. It exits 8 when a stored\n"
+    "file may not be written (no permission, a read-only file system) and 9 when the disk is\n"
+    "full, each naming the file and the system's reason; an apply that wrote the mouse says\n"
+    "so and what could not be saved. 1 is any other fault, said in the message.\n"
+    "show, macros, verify, app list and notices never write a stored file; a stored record\n"
+    "that cannot be read is named once on standard error, factory values standing in for it.\n";
 
 // Only --json is understood; anything else is reported. Returns false on a bad option.
 bool ParseJsonFlag(const std::string& command, const std::vector<std::string>& args, bool& json) {
@@ -125,7 +130,7 @@ bool ParseJsonFlag(const std::string& command, const std::vector<std::string>& a
 int Show(const std::vector<std::string>& args) {
     bool json = false;
     if (!ParseJsonFlag("show", args, json)) return 2;
-    const zor::Session session;
+    const zor::Session session(zor::StoreUse::ReadOnly);
     const zor::ShowSummary summary = zor::SummarizeProfiles(*session.dm);
     std::cout << (json ? zor::FormatShowJson(summary) : zor::FormatShowText(summary));
     return 0;
@@ -134,7 +139,7 @@ int Show(const std::vector<std::string>& args) {
 int Macros(const std::vector<std::string>& args) {
     bool json = false;
     if (!ParseJsonFlag("macros", args, json)) return 2;
-    const zor::Session session;
+    const zor::Session session(zor::StoreUse::ReadOnly);
     zor::TuiMacroSetClass sets;
     zor::OpenDefaultMacroSet(sets, *session.dm);
     const zor::MacrosReport report = zor::SummarizeMacros(sets);
@@ -175,10 +180,17 @@ int main(int argc, char** argv) {
         if (command == "notices") return zor::RunNotices(args);
     } catch (const zor::SettingsLockError& e) {
         std::cerr << "zorctl: " << e.what() << '\n';
-        return zor::kExitSettingsBusy;
+        // Held too long by another program, or a lock file that cannot be made at all.
+        return e.Reason() ? zor::ExitCodeForFileFault(e.Reason()) : zor::kExitSettingsBusy;
+    } catch (const zor::RegistryError& e) {
+        std::cerr << "zorctl: " << e.what() << '\n';
+        return zor::ExitCodeForFileFault(e.Reason());
+    } catch (const std::system_error& e) {
+        std::cerr << "zorctl: " << e.what() << '\n';
+        return zor::ExitCodeForFileFault(e.code());
     } catch (const std::exception& e) {
         std::cerr << "zorctl: " << e.what() << '\n';
-        return 1;
+        return zor::kExitFailed;
     }
     std::cerr << "zorctl: unknown command '" << command << "'\n" << kUsage;
     return 2;

@@ -26,7 +26,7 @@ int Usage(std::string_view problem) {
 }
 
 int Show(bool json) {
-    const Session session;
+    const Session session(StoreUse::ReadOnly);
     const SwitchNotices notices = LoadSwitchNotices(session.store, session.dm->RegistryKeyPath());
     if (json) {
         JsonWriter out;

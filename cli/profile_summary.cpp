@@ -92,7 +92,7 @@ ShowSummary SummarizeProfiles(const TDM& dm) {
     ShowSummary summary;
     summary.currentProfile = dm.FProfileIndex;
     summary.settingsKey = dm.RegistryKeyPath();
-    summary.profileFolder = dm.GetPersonalDocumentProfilePath();
+    summary.profileFolder = dm.ProfileFolderAsItIs();
     auto info = std::make_unique<TMouseProfileInfo>();
     for (int slot = 0; slot < kProfileCount; ++slot) {
         (void)dm.ReadProfileInfo(*info, slot);

@@ -29,7 +29,8 @@ int RunExport(const std::vector<std::string>& args) {
         std::cerr << "usage: zorctl export [--profile N] FILE\n";
         return kExitUsage;
     }
-    const Session session;
+    // Only the named file is written.
+    const Session session(StoreUse::ReadOnly);
     TDM& dm = *session.dm;
     const int slot = o->profile.value_or(dm.FProfileIndex);
     const std::filesystem::path file = ProfileFileName(o->words[0]);

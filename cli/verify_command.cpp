@@ -16,6 +16,7 @@
 #include "config_core/apply_pipeline.h"
 #include "device/device_protocol.h"
 #include "device/profile_image.h"
+#include "device/win_error.h"
 #include "macro/default_macro_set.h"
 #include "macro/macro_steps.h"
 #include "profile/wide_text.h"
@@ -196,7 +197,8 @@ int RunVerify(const std::vector<std::string>& args, const HidBackendMaker& makeB
         }
         json = true;
     }
-    DeviceSession d(makeBackend);
+    // The mouse and the store are only read.
+    DeviceSession d(makeBackend, StoreUse::ReadOnly);
     TDM& dm = *d.session.dm;
     auto probe = std::make_unique<THIDDataParam>();
     probe->UsageAndPage = VENDOR_USAGE_AND_PAGE;
@@ -229,8 +231,8 @@ int RunVerify(const std::vector<std::string>& args, const HidBackendMaker& makeB
     if (error == 0) error = CompareActiveProfile(d.hid, dm.FProfileIndex, differences);
     if (error == 0) error = CompareMacros(d.hid, *list, *table, differences);
     if (error != 0) {
-        std::cerr << "zorctl: the mouse's memory could not be read (transfer error " << error
-                  << ")\n";
+        std::cerr << "zorctl: the mouse's memory could not be read: " << TransferErrorText(error)
+                  << '\n';
         return kExitNotWritten;  // the mouse was not reached, as for apply
     }
     std::cout << (json ? FormatJson(differences) : FormatText(differences));

@@ -34,6 +34,19 @@ struct TransferLog {
     }
 };
 
+// Keeps the first save that failed while the mouse was written, with its system reason.
+void NoteUnsaved(ApplyResult& result, const std::exception& e) {
+    if (!result.unsaved.empty()) return;
+    result.unsaved = e.what();
+    if (const auto* registry = dynamic_cast<const RegistryError*>(&e)) {
+        result.unsavedReason = registry->Reason();
+    } else if (const auto* lock = dynamic_cast<const SettingsLockError*>(&e)) {
+        result.unsavedReason = lock->Reason();
+    } else if (const auto* system = dynamic_cast<const std::system_error*>(&e)) {
+        result.unsavedReason = system->code();
+    }
+}
+
 }  // namespace
 
 SystemMouseSettingsBlock SystemMouseSettingsOf(const TMouseProfileInfo& profile) {
@@ -86,7 +99,7 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
     auto probe = std::make_unique<THIDDataParam>();
     probe->UsageAndPage = VENDOR_USAGE_AND_PAGE;
     if (!s_.hid.IsDeviceExist(*probe)) {
-        ApplyResult absent{ApplyResult::Outcome::NoMouse, 0, {}, {}, {}, saved};
+        ApplyResult absent{ApplyResult::Outcome::NoMouse, 0, {}, {}, {}, saved, {}, {}};
         const std::vector<std::string> denied = s_.hid.AccessDeniedDevices();
         if (denied.empty()) {
             s_.host.ShowMessageDialog(kNoMouseTitle, kNoMouseText);
@@ -124,11 +137,16 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
         std::int32_t level = 0;
         if (ReadCurrentCPIIndex(hid, level) != 0) level = 0;
         dm.FCurrentProfileInfo.ConfigInfo.CurrentCPIIndex = level;
-        saveRunner_([&] {
-            const SettingsLock lock = SettingsLock::Acquire(settingsFolder);
-            dm.SaveBackToCurrentProfileInfo();
-            dm.SaveCurrentProfileInfoToRegistry();
-        });
+        // A full disk or a read-only store here does not stop the mouse from being written.
+        try {
+            saveRunner_([&] {
+                const SettingsLock lock = SettingsLock::Acquire(settingsFolder);
+                dm.SaveBackToCurrentProfileInfo();
+                dm.SaveCurrentProfileInfoToRegistry();
+            });
+        } catch (const std::exception& e) {
+            NoteUnsaved(result, e);
+        }
 
         // 9. Changed profiles, and every stored profile the mouse was not given as it stands
         // (another program may have stored it); a failed one stays unknown for the next apply.
@@ -178,8 +196,9 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
             const SettingsLock lock = SettingsLock::Acquire(settingsFolder);
             SaveMouseWrittenState(dm.Store(), dm.RegistryKeyPath(), written);
         });
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Unsaved, the old record no longer matches the mouse's stamp: the next apply writes all.
+        if (result.unsaved.empty()) NoteUnsaved(result, e);
     }
     s_.pump.PumpMessages();
     if (result.rangeError.empty()) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -74,6 +75,10 @@ struct ApplyResult {
     std::string rangeError;           // a limit that ended the apply
     std::string deniedPath;           // NoMouse: the mouse is there but this user may not open it
     StoreSaveResult saved;            // what the save overwrote or took over
+    // A save made while or after the mouse was written that failed (the mouse got its
+    // settings all the same): the fault as told, with the system's reason when there is one.
+    std::string unsaved;
+    std::error_code unsavedReason;
 };
 
 // Saves what this program edited (under the settings lock), applies the desktop pointer settings

@@ -24,4 +24,14 @@ std::uint32_t WinErrorFromErrno(int error) {
     }
 }
 
+std::string TransferErrorText(std::uint32_t code) {
+    const char* words = "the mouse gave no answer";
+    if (code == kErrorDeviceNotConnected) words = "the mouse was unplugged";
+    if (code == kErrorAccessDenied) words = "no access to the mouse";
+    if (code == kErrorOperationAborted) words = "the transfer was cancelled";
+    if (code == kErrorInvalidHandle) words = "the connection to the mouse was lost";
+    if (code == kErrorInvalidParameter) words = "the mouse refused the request";
+    return std::string(words) + " (transfer error " + std::to_string(code) + ")";
+}
+
 }  // namespace zor

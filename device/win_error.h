@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zor {
 
@@ -18,5 +19,9 @@ inline constexpr std::uint32_t kErrorDeviceNotFound = kErrorDeviceNotConnected;
 // errno → Windows-style code: device gone 1167, cancelled 995, bad handle 6, access denied 5,
 // anything else 31.
 [[nodiscard]] std::uint32_t WinErrorFromErrno(int error);
+
+// What a failed transfer means to the user, in words, with the code in brackets:
+// "the mouse was unplugged (transfer error 1167)".
+[[nodiscard]] std::string TransferErrorText(std::uint32_t code);
 
 }  // namespace zor

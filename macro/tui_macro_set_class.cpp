@@ -48,7 +48,7 @@ bool SameMacroSetName(std::u16string_view a, std::u16string_view b) {
 
 TuiMacroSetClass::TuiMacroSetClass() = default;
 
-void TuiMacroSetClass::LoadMacrosetDB(const std::string& file) {
+void TuiMacroSetClass::LoadMacrosetDB(const std::string& file, bool createMissing) {
     FBaseMacrosetDBFile = file;
     FLoaded = false;
     std::error_code ec;
@@ -63,7 +63,7 @@ void TuiMacroSetClass::LoadMacrosetDB(const std::string& file) {
         }
     } else {
         FImage.assign(sizeof(TuiMacroSetDb), 0);
-        WriteFileAtomically(file, FImage, kDatabaseMode);
+        if (createMissing) WriteFileAtomically(file, FImage, kDatabaseMode);
     }
     std::uint16_t stored = 0;
     if (!FImage.empty()) {

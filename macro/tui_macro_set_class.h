@@ -20,8 +20,9 @@ public:
     TuiMacroSetClass(const TuiMacroSetClass&) = delete;
     TuiMacroSetClass& operator=(const TuiMacroSetClass&) = delete;
 
-    // File faults throw std::system_error.
-    void LoadMacrosetDB(const std::string& file);
+    // File faults throw std::system_error. A missing file is made empty, unless
+    // `createMissing` is false: then it is only empty in memory.
+    void LoadMacrosetDB(const std::string& file, bool createMissing = true);
     // Throws std::runtime_error, writing nothing, unless the last load read the file.
     void SaveMacroSetDB();
     // The last load read the file (or made it): a save may replace it.

@@ -223,31 +223,42 @@ std::vector<std::uint8_t> ReadAll(const UniqueFd& fd, const fs::path& path) {
 
 }  // namespace
 
+namespace {
+
+// OpenRegularFile's work; with `missingIsNoFault` an invalid descriptor where there is no such
+// file (or a part of its folder path is no folder) instead of throwing.
+UniqueFd OpenRegular(const fs::path& path, bool missingIsNoFault) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (missingIsNoFault && (errno == ENOENT || errno == ENOTDIR)) return UniqueFd();
+        ThrowError(errno, "cannot open", path);
+    }
+    CheckRegular(info.st_mode, path);
+    // Should a FIFO have taken the name since, the open does not wait for its writer.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.Valid()) {
+        if (missingIsNoFault && (errno == ENOENT || errno == ENOTDIR)) return UniqueFd();
+        ThrowError(errno, "cannot open", path);
+    }
+    if (::fstat(fd.Get(), &info) != 0) ThrowError(errno, "cannot inspect", path);
+    CheckRegular(info.st_mode, path);
+    return fd;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> ReadWholeFile(const fs::path& path) {
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.Valid()) ThrowError(errno, "cannot open", path);
-    return ReadAll(fd, path);
+    return ReadAll(OpenRegular(path, false), path);
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFileIfThere(const fs::path& path) {
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.Valid()) {
-        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-        ThrowError(errno, "cannot open", path);
-    }
+    const UniqueFd fd = OpenRegular(path, true);
+    if (!fd.Valid()) return std::nullopt;
     return ReadAll(fd, path);
 }
 
 UniqueFd OpenRegularFile(const fs::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) ThrowError(errno, "cannot open", path);
-    CheckRegular(info.st_mode, path);
-    // Should a FIFO have taken the name since, the open does not wait for its writer.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.Valid()) ThrowError(errno, "cannot open", path);
-    if (::fstat(fd.Get(), &info) != 0) ThrowError(errno, "cannot inspect", path);
-    CheckRegular(info.st_mode, path);
-    return fd;
+    return OpenRegular(path, false);
 }
 
 std::vector<std::uint8_t> ReadWholeRegularFile(const fs::path& path) {

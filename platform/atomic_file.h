@@ -33,11 +33,14 @@ void WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 // big is not one of them and is refused rather than read into memory.
 inline constexpr std::uintmax_t kMaxWholeFileBytes = 64U * 1024 * 1024;
 
-// The whole file. Throws std::system_error when it cannot be opened or read, or holds more than
-// kMaxWholeFileBytes (std::errc::file_too_large).
+// The whole file, which must be a regular one: it is opened as OpenRegularFile opens it, so a
+// FIFO, device or socket put in its place is refused at once instead of waited on. Throws
+// std::system_error when it cannot be opened or read, is no regular file (as OpenRegularFile),
+// or holds more than kMaxWholeFileBytes (std::errc::file_too_large).
 [[nodiscard]] std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path);
 // The same, but nullopt without throwing when there is no such file (or a part of its folder
-// path is no folder): a missing stored value is no fault, and throwing for it is slow.
+// path is no folder): a missing stored value is no fault, and throwing for it is slow. Anything
+// there that is no regular file throws as for ReadWholeFile.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadWholeFileIfThere(
     const std::filesystem::path& path);
 
@@ -48,7 +51,7 @@ inline constexpr std::uintmax_t kMaxWholeFileBytes = 64U * 1024 * 1024;
 // std::errc::invalid_argument for any other kind that is no regular file.
 [[nodiscard]] UniqueFd OpenRegularFile(const std::filesystem::path& path);
 
-// ReadWholeFile of a file opened by OpenRegularFile, with its errors.
+// The same as ReadWholeFile (kept for the callers that name the check).
 [[nodiscard]] std::vector<std::uint8_t> ReadWholeRegularFile(const std::filesystem::path& path);
 
 }  // namespace zor

@@ -55,7 +55,7 @@ std::optional<std::vector<std::uint8_t>> ReadValueFile(const fs::path& file) {
     try {
         return ReadWholeFileIfThere(file);
     } catch (const std::system_error& e) {
-        throw RegistryError(std::string("cannot read value: ") + e.what());
+        throw RegistryError(std::string("cannot read value: ") + e.what(), e.code());
     }
 }
 
@@ -73,17 +73,18 @@ void WriteValue(const FileSettingsStore& store, RegRoot root, std::string_view k
 
     const fs::path folder = store.KeyFolder(root, keyPath);
     if (const std::error_code error = MakePrivateFolders(folder)) {
-        throw RegistryError("cannot create key " + folder.string() + ": " + error.message());
+        throw RegistryError("cannot create key " + folder.string() + ": " + error.message(), error);
     }
     try {
         WriteFileAtomically(store.ValueFile(root, keyPath, name, dword), data, 0600);
     } catch (const std::system_error& e) {
-        throw RegistryError(std::string("cannot write value: ") + e.what());
+        throw RegistryError(std::string("cannot write value: ") + e.what(), e.code());
     }
     // A leftover of the other type would be read back by the other Read function.
     const fs::path other = store.ValueFile(root, keyPath, name, !dword);
     if (::unlink(other.c_str()) != 0 && errno != ENOENT) {
-        throw RegistryError("cannot remove " + other.string() + ": " + LastError().message());
+        throw RegistryError("cannot remove " + other.string() + ": " + LastError().message(),
+                            LastError());
     }
 }
 
@@ -128,6 +129,11 @@ fs::path FileSettingsStore::ValueFile(RegRoot root, std::string_view keyPath, st
     std::string fileName = EscapeSettingsName(name);
     fileName += dword ? kDwordSuffix : kBinarySuffix;
     return folder / fileName;
+}
+
+std::string FileSettingsStore::ValueLocation(RegRoot root, std::string_view keyPath,
+                                             std::string_view name) const {
+    return ValueFile(root, keyPath, name, false).string();
 }
 
 bool FileSettingsStore::CreateKey(RegRoot root, std::string_view keyPath) {

@@ -26,6 +26,9 @@ public:
                      std::span<const std::uint8_t> data) override;
     void WriteDword(RegRoot root, std::string_view keyPath, std::string_view name,
                     std::uint32_t value) override;
+    // The value's file.
+    [[nodiscard]] std::string ValueLocation(RegRoot root, std::string_view keyPath,
+                                            std::string_view name) const override;
 
     // The folder that holds the values of a key (whether it exists or not); empty for None.
     [[nodiscard]] std::filesystem::path KeyFolder(RegRoot root, std::string_view keyPath) const;

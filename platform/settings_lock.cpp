@@ -44,11 +44,13 @@ SettingsLock SettingsLock::Acquire(const std::filesystem::path& folder,
     if (auto held = HeldLocks()[path].lock()) return SettingsLock(std::move(held));
 
     if (const std::error_code error = MakePrivateFolders(folder)) {
-        throw SettingsLockError("cannot make " + folder.string() + ": " + error.message());
+        throw SettingsLockError("cannot make " + folder.string() + ": " + error.message(), error);
     }
     UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!fd.Valid()) {
-        throw SettingsLockError("cannot open " + path + ": " + std::strerror(errno));
+        const int error = errno;
+        throw SettingsLockError("cannot open " + path + ": " + std::strerror(error),
+                                std::error_code(error, std::generic_category()));
     }
     // Waiting in flock could not end after `patience`; retries back off to stay cheap.
     const auto deadline = std::chrono::steady_clock::now() + patience;
@@ -56,7 +58,9 @@ SettingsLock SettingsLock::Acquire(const std::filesystem::path& folder,
     while (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) {
-            throw SettingsLockError("cannot lock " + path + ": " + std::strerror(errno));
+            const int error = errno;
+            throw SettingsLockError("cannot lock " + path + ": " + std::strerror(error),
+                                    std::error_code(error, std::generic_category()));
         }
         if (std::chrono::steady_clock::now() >= deadline)
             throw SettingsLockError(SettingsLockBusyText());

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace zor {
 
@@ -17,7 +18,16 @@ inline constexpr const char* kSettingsLockFileName = "settings.lock";
 // The lock was not had in time, or the lock file cannot be made.
 class SettingsLockError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // Not had in time: another program holds it.
+    explicit SettingsLockError(const std::string& what) : std::runtime_error(what) {}
+    // The lock file or its folder cannot be made or opened: the system's reason.
+    SettingsLockError(const std::string& what, std::error_code reason)
+        : std::runtime_error(what), reason_(reason) {}
+    // Empty when another program held the lock too long.
+    [[nodiscard]] const std::error_code& Reason() const noexcept { return reason_; }
+
+private:
+    std::error_code reason_;
 };
 
 // The advisory lock (flock) every read-change-write of the user's stored records holds, so that

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace zor {
@@ -16,7 +17,13 @@ enum class RegRoot : std::uint8_t { None, CurrentUser, LocalMachine };
 // Raised when a value exists with another type, or the store cannot be read or written.
 class RegistryError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit RegistryError(const std::string& what, std::error_code reason = {})
+        : std::runtime_error(what), reason_(reason) {}
+    // The system's reason when a file could not be read or written; empty for a bad value.
+    [[nodiscard]] const std::error_code& Reason() const noexcept { return reason_; }
+
+private:
+    std::error_code reason_;
 };
 
 // Hierarchical per-user settings: keys hold typed values. Key paths use '\' between levels.
@@ -43,6 +50,15 @@ public:
                              std::span<const std::uint8_t> data) = 0;
     virtual void WriteDword(RegRoot root, std::string_view keyPath, std::string_view name,
                             std::uint32_t value) = 0;
+
+    // Where a binary value is kept, as a message to the user names it.
+    [[nodiscard]] virtual std::string ValueLocation(RegRoot /*root*/, std::string_view keyPath,
+                                                    std::string_view name) const {
+        std::string location(keyPath);
+        location += '\\';
+        location += name;
+        return location;
+    }
 };
 
 }  // namespace zor

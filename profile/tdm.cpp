@@ -31,7 +31,12 @@ F RecordField(const TuiProfile::Stream& stream, std::size_t offset) {
 
 }  // namespace
 
-TDM::TDM(const TDMServices& services)
+std::string DescribeUnreadableRecord(const UnreadableRecord& record) {
+    return record.what + " could not be read (" + record.reason +
+           "); factory values stand in for it until it is saved";
+}
+
+TDM::TDM(const TDMServices& services, StoreUse use)
     : uiProfileAllSettingInfo(services.store),
       uiProfileSettingGroup(services.store),
       uiProfileGame1(services.store),
@@ -42,6 +47,7 @@ TDM::TDM(const TDMServices& services)
       uiProfileDefaultGame(services.store),
       uiProfileTest(services.store),
       uiProfileRecordMacroInfo(services.store),
+      use_(use),
       store_(services.store),
       folders_(services.folders),
       clock_(services.clock),
@@ -97,6 +103,7 @@ void TDM::ConfigureStore(TuiProfile& store, const std::string& valueName,
 }
 
 void TDM::DataModuleCreate() {
+    FUnreadableRecords.clear();
     ReadConfigFile();
     FUsageAndPage = VENDOR_USAGE_AND_PAGE;
     FProfileGroupIndex = 0;
@@ -128,12 +135,8 @@ void TDM::LoadSlotAtStartup(std::int32_t slot) {
     store.SetFilePath(filePath);
 
     if (item.UseFile == 0) {
-        bool loaded = false;
-        try {
-            loaded = store.LoadStreamFromRegistry();
-        } catch (const RegistryError&) {
-            loaded = false;  // a value of the wrong type counts as unreadable
-        }
+        // A value of the wrong type or size counts as unreadable; it stays stored as it is.
+        const bool loaded = LoadFromRegistryNoting(store, "PROFILE" + std::to_string(slot + 1));
         // A stored value replaces the stream whole: only a slot without one is zeroed first.
         if (!loaded) {
             store.WriteZeros(sizeof(TMouseProfileInfo));
@@ -143,7 +146,7 @@ void TDM::LoadSlotAtStartup(std::int32_t slot) {
     }
     store.WriteZeros(sizeof(TMouseProfileInfo));
     if (item.UseFile == 1) {
-        LoadFileSlotAtStartup(store, filePath);
+        LoadFileSlotAtStartup(store, filePath, slot);
     } else {
         // A slot kind nobody knows: factory values in memory rather than an empty record that
         // the next apply would write into the mouse. What is stored stays untouched.
@@ -151,15 +154,16 @@ void TDM::LoadSlotAtStartup(std::int32_t slot) {
     }
 }
 
-void TDM::LoadFileSlotAtStartup(TuiProfile& store, const std::string& storedFolder) const {
+void TDM::LoadFileSlotAtStartup(TuiProfile& store, const std::string& storedFolder,
+                                std::int32_t slot) {
     // Edits are saved to the store's folder, so the slot must read from that same folder: an
     // empty one means the profile folder and a missing one is made. A folder that cannot be
     // made is not taken, and every later save of the slot reports it.
     std::string folder = storedFolder;
     try {
         if (folder.empty()) {
-            folder = GetPersonalDocumentProfilePath();
-        } else {
+            folder = DocumentProfileFolder();
+        } else if (use_ == StoreUse::ReadWrite) {
             MakePrivateFoldersOrThrow(folder);
         }
     } catch (const std::system_error&) {
@@ -168,13 +172,30 @@ void TDM::LoadFileSlotAtStartup(TuiProfile& store, const std::string& storedFold
     store.SetFilePath(folder);
 
     bool loaded = false;
+    bool there = false;
+    const std::string file = IncludeTrailingSlash(store.FilePath()) + store.FileName();
     try {
         loaded = store.LoadStreamFromFile();
-    } catch (const std::system_error&) {
-        loaded = false;
+        std::error_code error;
+        const fs::file_status status =
+            store.FilePath().empty() ? fs::file_status() : fs::status(file, error);
+        there = !loaded && fs::exists(status);
+        if (there) {
+            FUnreadableRecords.push_back({"PROFILE" + std::to_string(slot + 1),
+                                          fs::is_regular_file(status)
+                                              ? file + ": not the size of a profile (" +
+                                                    std::to_string(sizeof(TMouseProfileInfo)) +
+                                                    " bytes)"
+                                              : "not a regular file: " + file});
+        }
+    } catch (const std::system_error& error) {
+        there = true;
+        FUnreadableRecords.push_back({"PROFILE" + std::to_string(slot + 1), error.what()});
     }
     if (loaded) return;
     store.RestoreToDefault();
+    // A damaged file stays as it is until the profile is saved; only a missing one is made.
+    if (there || use_ == StoreUse::ReadOnly) return;
     try {
         (void)store.SaveStreamToFile();
     } catch (const std::system_error&) {
@@ -182,17 +203,31 @@ void TDM::LoadFileSlotAtStartup(TuiProfile& store, const std::string& storedFold
     }
 }
 
-void TDM::LoadOrRestoreAndSave(TuiProfile& store) {
-    bool loaded = false;
+bool TDM::LoadFromRegistryNoting(TuiProfile& store, const std::string& what) {
+    // Loading opens the key as it would for a save, making it; a manager that only reads looks.
+    if (use_ == StoreUse::ReadOnly && !store_.KeyExists(store.RootKey(), store.KeyPath())) {
+        return false;
+    }
     try {
-        loaded = store.LoadStreamFromRegistry();
-    } catch (const RegistryError&) {
-        loaded = false;  // replaced by factory values like a missing one
+        if (store.LoadStreamFromRegistry()) return true;
+        // Missing, or there with another size than the record's.
+        const auto data = store_.ReadBinary(store.RootKey(), store.KeyPath(), store.FileName());
+        if (data) {
+            FUnreadableRecords.push_back(
+                {what, store_.ValueLocation(store.RootKey(), store.KeyPath(), store.FileName()) +
+                           ": " + std::to_string(data->size()) + " bytes where the record has " +
+                           std::to_string(store.RecordSize())});
+        }
+    } catch (const RegistryError& error) {
+        FUnreadableRecords.push_back({what, error.what()});
     }
-    if (!loaded) {
-        store.RestoreToDefault();
-        (void)store.SaveStreamToRegistry();
-    }
+    return false;
+}
+
+void TDM::LoadOrRestoreAndSave(TuiProfile& store) {
+    if (LoadFromRegistryNoting(store, store.FileName())) return;
+    store.RestoreToDefault();
+    if (use_ == StoreUse::ReadWrite) (void)store.SaveStreamToRegistry();
 }
 
 void TDM::SanitizeProfileSettingGroup() {
@@ -411,6 +446,22 @@ std::vector<std::int32_t> TDM::GetAllProfilesMacroIndexList() const {
         }
     }
     return indices;
+}
+
+std::string TDM::DocumentProfileFolder() const {
+    if (use_ == StoreUse::ReadWrite) return GetPersonalDocumentProfilePath();
+    return ProfileFolderAsItIs();
+}
+
+std::string TDM::ProfileFolderAsItIs() const {
+    return IncludeTrailingSlash(IncludeTrailingSlash(folders_.Documents().string()) +
+                                FOptionsFromConfigFile.ProfileFolder);
+}
+
+std::string TDM::MacroDatabaseFileAsItIs() const {
+    return IncludeTrailingSlash(folders_.Documents().string()) +
+           IncludeTrailingSlash(FOptionsFromConfigFile.ProfileFolder) +
+           FOptionsFromConfigFile.ProfileMacroFolder + "/" + kMacroDatabaseFileName;
 }
 
 std::string TDM::GetPersonalDocumentProfilePath() const {

@@ -34,6 +34,26 @@ inline constexpr const char* kTestProfileValueName = "K3600ProfileTest.pfd";
 inline constexpr const char* kProfileIDValueName = "ProfileID";
 inline constexpr const char* kMacroDatabaseFileName = "MacroSet.MSDB";
 
+// How the manager may use the store while it loads.
+enum class StoreUse : std::uint8_t {
+    // A missing bookkeeping record or profile file is restored to factory values and saved, as
+    // a first start does (the programs, and zorctl's commands that change the settings).
+    ReadWrite,
+    // Nothing is written and no folder is made: whatever is missing or unreadable stands in
+    // memory as factory values (zorctl's commands that only read).
+    ReadOnly,
+};
+
+// A stored record that is there but could not be read. Factory values stand in for it in
+// memory; a stored profile is kept as it is until that profile is saved.
+struct UnreadableRecord {
+    std::string what;    // "PROFILE3", or the name of the bookkeeping value
+    std::string reason;  // names the file and what is wrong with it
+};
+
+// One line for the user: which record, why, and that factory values stand in for it.
+[[nodiscard]] std::string DescribeUnreadableRecord(const UnreadableRecord& record);
+
 // The profile manager: owns the five profile slots with their stores, the working copy of the
 // current profile that every page edits, the bookkeeping records and the config.ini options.
 // Construction runs the start-up sequence and never throws for what it finds stored. Stored
@@ -41,11 +61,15 @@ inline constexpr const char* kMacroDatabaseFileName = "MacroSet.MSDB";
 // indices read from them are checked before use and fall back to factory values.
 class TDM {
 public:
-    explicit TDM(const TDMServices& services);
+    explicit TDM(const TDMServices& services, StoreUse use = StoreUse::ReadWrite);
     TDM(const TDM&) = delete;
     TDM& operator=(const TDM&) = delete;
     // Reads everything again as the start-up does, after another program changed the store.
     void ReloadFromStore() { DataModuleCreate(); }
+
+    // What the last load (the start-up or ReloadFromStore) found stored but could not read, in
+    // the order it was read; empty when everything was read or simply missing.
+    std::vector<UnreadableRecord> FUnreadableRecords;
 
     TALLGAMESINFO FAllProfileSettingInfo{};
     std::array<TuiProfile*, 6> FProfileGroup{};
@@ -112,6 +136,11 @@ public:
     // std::filesystem::filesystem_error.
     [[nodiscard]] std::string GetPersonalDocumentProfilePath() const;
     [[nodiscard]] std::string GetPersonalDocumentMacroDatabasePath() const;
+    // The same paths without making any folder.
+    [[nodiscard]] std::string ProfileFolderAsItIs() const;
+    [[nodiscard]] std::string MacroDatabaseFileAsItIs() const;
+    // Whether the manager may write the store while it loads.
+    [[nodiscard]] StoreUse Use() const { return use_; }
 
     // Factory defaults.
     void RestoreCurrentProfileInfoToDefault();
@@ -147,9 +176,16 @@ private:
     void ConfigureStore(TuiProfile& store, const std::string& valueName,
                         std::size_t recordSize) const;
     void LoadSlotAtStartup(std::int32_t slot);
-    void LoadFileSlotAtStartup(TuiProfile& store, const std::string& storedFolder) const;
-    // Loads a bookkeeping store; a missing or unreadable value is restored and saved.
+    // A damaged file is noted and kept; a missing one is made with factory values.
+    void LoadFileSlotAtStartup(TuiProfile& store, const std::string& storedFolder,
+                               std::int32_t slot);
+    // Loads a bookkeeping store; a missing or unreadable value is restored (and saved unless
+    // the store is only read).
     void LoadOrRestoreAndSave(TuiProfile& store);
+    // LoadStreamFromRegistry; a value that is there but unreadable is noted as `what`.
+    [[nodiscard]] bool LoadFromRegistryNoting(TuiProfile& store, const std::string& what);
+    // The profile folder in the documents folder, made only when the store may be written.
+    [[nodiscard]] std::string DocumentProfileFolder() const;
     void SanitizeProfileSettingGroup();
     void RestoreGameProfile(TuiProfile::Stream& stream, int slot) const;
     [[nodiscard]] TuiProfile& Slot(std::int32_t index) const;
@@ -158,6 +194,7 @@ private:
     // Where the profile restore handlers build their record: a fresh one per restore cost more
     // than the restore. Every use overwrites it whole first.
     mutable TMouseProfileInfo FRestoreScratch;
+    StoreUse use_;
     ISettingsStore& store_;
     const IUserFolders& folders_;
     const IClock& clock_;

@@ -40,8 +40,9 @@ void TDM::uiProfileAllSettingInfoRestoreToDefault(TuiProfile::Stream& stream) co
 }
 
 void TDM::uiProfileSettingGroupRestoreToDefault(TuiProfile::Stream& stream) const {
-    const std::string profileFolder = GetPersonalDocumentProfilePath();
-    for (int n = 1; n <= kProfileCount; ++n) {
+    // A manager that only reads makes no folder.
+    const std::string profileFolder = DocumentProfileFolder();
+    for (int n = 1; n <= kProfileCount && use_ == StoreUse::ReadWrite; ++n) {
         MakePrivateFoldersOrThrow(SlotMacroFolder(profileFolder, FOptionsFromConfigFile, n));
     }
     FillStreamRecord(stream, *std::make_unique_for_overwrite<TProfileSettingGroup>(),

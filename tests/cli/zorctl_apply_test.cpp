@@ -63,13 +63,22 @@ TEST_F(ZorctlApply, WithoutAMouseItSaysSoAndExits2) {
                            "software" / "software" / "vivozururi" / "QELProfile3.pfd.REG_BINARY"));
 }
 
+// Each fault is told in words, its code in brackets only.
 TEST_F(ZorctlApply, FaultsDuringTheApplyAreReported) {
-    for (const char* fault : {"fail 1", "unplug-after 12"}) {
+    const struct {
+        const char* fault;
+        const char* says;
+    } rows[] = {
+        {"fail 1", "the mouse was not fully written: the mouse gave no answer (transfer error"},
+        {"unplug-after 12",
+         "the mouse was not fully written: the mouse was unplugged (transfer error 1167)"},
+    };
+    for (const auto& row : rows) {
         ASSERT_EQ(Ctl("plug").exitCode, 0);
-        ASSERT_EQ(Ctl(fault).exitCode, 0) << fault;
+        ASSERT_EQ(Ctl(row.fault).exitCode, 0) << row.fault;
         const RunResult r = RunZorctl("apply --all");
-        EXPECT_EQ(r.exitCode, 3) << fault << "\n" << r.output;
-        EXPECT_NE(r.output.find("not fully written"), std::string::npos) << r.output;
+        EXPECT_EQ(r.exitCode, 3) << row.fault << "\n" << r.output;
+        EXPECT_NE(r.output.find(row.says), std::string::npos) << r.output;
     }
 }
 

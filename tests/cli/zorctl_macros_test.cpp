@@ -21,9 +21,14 @@ protected:
     TempHome home;
 };
 
+// Listing only reads: the default set is shown as it will be made, and the first command that
+// stores (here a macro edit) makes it.
 TEST_F(ZorctlMacros, FirstUseCreatesTheDefaultSet) {
     const RunResult r = RunZorctl("macros");
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(fs::exists(DbFile()));
+    const RunResult edit = RunZorctl("macro loop Macro1 0");
+    ASSERT_EQ(edit.exitCode, 0) << edit.output;
     EXPECT_EQ(fs::file_size(DbFile()), 582040U);
     ExpectMatchesGolden(ReadFileBytes(DbFile()), "macro/default_database.hex");
     for (const char* expected :
@@ -52,9 +57,10 @@ TEST_F(ZorctlMacros, DatabaseOfAnyLengthAndContent) {
         WriteFileBytes(DbFile(), bytes);
         const RunResult r = RunZorctl("macros --json");
         EXPECT_EQ(r.exitCode, 0) << size << "\n" << r.output.substr(0, 400);
+        // Listing writes nothing, whatever it found.
+        EXPECT_EQ(fs::file_size(DbFile()), size);
         if (size < 582040) {
-            // Ignored as too short; the default set is created and a full image saved.
-            EXPECT_EQ(fs::file_size(DbFile()), 582040U) << size;
+            // Ignored as too short; the default set stands in for it.
             EXPECT_NE(r.output.find("DefaultMacroSet"), std::string::npos) << size;
         }
     }

@@ -27,17 +27,25 @@ protected:
     TempHome home;
 };
 
+// show only reads: in an empty home it shows the factory profiles and stores nothing. The first
+// command that stores anything (here a notice setting) stores the bookkeeping records as the
+// programs' first start does.
 TEST_F(ZorctlShow, FirstStartInAnEmptyHome) {
     const RunResult r = RunZorctl("show");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Current profile: PROFILE3"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("could not be read"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(home.ConfigHome() / "zor" / "registry" / "HKEY_CURRENT_USER"));
+    EXPECT_FALSE(fs::exists(home.Home() / "Documents"));
 
+    ASSERT_EQ(RunZorctl("notices profile on").exitCode, 0);
     std::vector<std::string> values;
     for (const auto& entry : fs::directory_iterator(KeyFolder())) {
         values.push_back(entry.path().filename().string());
     }
     std::sort(values.begin(), values.end());
-    EXPECT_EQ(values, (std::vector<std::string>{"ProfileSettingGroup.pfd.REG_BINARY",
+    EXPECT_EQ(values, (std::vector<std::string>{"ProfileNotices.REG_DWORD",
+                                                "ProfileSettingGroup.pfd.REG_BINARY",
                                                 "allsettings.pfd.REG_BINARY"}));
     EXPECT_EQ(fs::file_size(KeyFolder() / "ProfileSettingGroup.pfd.REG_BINARY"), 30964U);
     EXPECT_EQ(fs::file_size(KeyFolder() / "allsettings.pfd.REG_BINARY"), 30954U);
@@ -79,7 +87,7 @@ TEST_F(ZorctlShow, JsonCarriesTheSameFacts) {
 }
 
 TEST_F(ZorctlShow, DamagedStoreNeverCrashesIt) {
-    ASSERT_EQ(RunZorctl("show").exitCode, 0);
+    ASSERT_EQ(RunZorctl("notices profile on").exitCode, 0);  // stores the bookkeeping records
     std::mt19937 rng(7);
     // Profiles are stored only by an apply; put damaged ones there directly.
     const std::size_t profileSizes[] = {140072, 30, 0, 200000, 140072};

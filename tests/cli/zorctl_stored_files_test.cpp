@@ -85,7 +85,7 @@ TEST(ZorctlPrivateFiles, StoredProfilesAndMacrosAreTheUsersAlone) {
     const ScopedEnv backend("ZOR_HID_BACKEND", "sim");
     const ScopedEnv socket("ZOR_SIM_SOCKET", (home.RuntimeDir() / "no-mouse.sock").string());
     ASSERT_EQ(RunZorctl("set rate 1000").exitCode, 0);
-    ASSERT_EQ(RunZorctl("macros").exitCode, 0);
+    ASSERT_EQ(RunZorctl("apply").exitCode, 2);  // no mouse; the macro database is made
     const fs::path exported = home.Home() / "mine.pfd";
     ASSERT_EQ(RunZorctl("export " + exported.string()).exitCode, 0);
     const fs::path profiles = home.Home() / "Documents" / "QELProfile";

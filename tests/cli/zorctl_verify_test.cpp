@@ -171,8 +171,10 @@ TEST_F(ZorctlVerify, WithoutAMouseOrWhenAReadFailsItSaysSo) {
     };
     const Row rows[] = {
         {"unplug", kExitUsage, "WARNING: PLEASE CONNECT YOUR MOUSE DEVICE"},
-        {"fail 1 31", kExitNotWritten, "could not be read (transfer error 31)"},
-        {"unplug-after 30", kExitNotWritten, "could not be read (transfer error"},
+        {"fail 1 31", kExitNotWritten,
+         "could not be read: the mouse gave no answer (transfer error 31)"},
+        {"unplug-after 30", kExitNotWritten,
+         "could not be read: the mouse was unplugged (transfer error 1167)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.fault);

@@ -522,9 +522,15 @@ TEST_F(ApplyTest, AFailureInsideTheSessionStillFinishesTheMouse) {
         store.failWrites = false;
         host.onProgress = [&] { store.failWrites = c.writesFail; };
         try {
-            (void)ApplyWith(c.clockFails ? static_cast<const IClock&>(failingClock) : clock);
-            ADD_FAILURE() << "the failure was not passed on";
+            const ApplyResult result =
+                ApplyWith(c.clockFails ? static_cast<const IClock&>(failingClock) : clock);
+            // A save that fails while the mouse is written stops nothing: the mouse gets all of
+            // it, and the result tells what was not saved.
+            EXPECT_TRUE(c.writesFail) << "the failure was not passed on";
+            EXPECT_EQ(result.unsaved, c.error);
+            EXPECT_EQ(result.outcome, ApplyResult::Outcome::Written);
         } catch (const std::exception& error) {
+            EXPECT_FALSE(c.writesFail) << error.what();
             EXPECT_STREQ(error.what(), c.error);
         }
         EXPECT_FALSE(backend.firmware.SessionOpen());

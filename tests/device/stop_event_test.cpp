@@ -40,9 +40,26 @@ TEST(WinError, ErrnoMapsToTheCodesCallersTest) {
         int error;
         std::uint32_t code;
     };
-    const Case cases[] = {{0, 0},         {ENODEV, 1167}, {ENOENT, 1167}, {ECANCELED, 995},
-                          {EBADF, 6},     {EACCES, 5},    {EPERM, 5},     {EIO, 31}};
+    const Case cases[] = {{0, 0},     {ENODEV, 1167}, {ENOENT, 1167}, {ECANCELED, 995},
+                          {EBADF, 6}, {EACCES, 5},    {EPERM, 5},     {EIO, 31}};
     for (const Case& c : cases) EXPECT_EQ(WinErrorFromErrno(c.error), c.code) << c.error;
+}
+
+// What reaches the user says what happened in words; the code stands in brackets only.
+TEST(WinError, EveryTransferErrorIsToldInWords) {
+    const struct {
+        std::uint32_t code;
+        const char* text;
+    } rows[] = {
+        {1167, "the mouse was unplugged (transfer error 1167)"},
+        {5, "no access to the mouse (transfer error 5)"},
+        {995, "the transfer was cancelled (transfer error 995)"},
+        {6, "the connection to the mouse was lost (transfer error 6)"},
+        {87, "the mouse refused the request (transfer error 87)"},
+        {31, "the mouse gave no answer (transfer error 31)"},
+        {12345, "the mouse gave no answer (transfer error 12345)"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(TransferErrorText(row.code), row.text);
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 #include "platform/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -305,18 +310,65 @@ TEST(ReadWholeFileIfThere, MissingIsNothingAndEveryOtherFaultIsThrown) {
     }
 }
 
-// A pipe, like files in /proc, reports size 0: the reader must not trust the size.
+// Files in /proc report size 0: the reader must not trust the size.
 TEST(ReadWholeFile, ReadsToTheEndWhateverTheReportedSize) {
-    int ends[2] = {-1, -1};
-    ASSERT_EQ(::pipe(ends), 0);
-    const std::vector<std::uint8_t> data = Pattern(20000);
-    ASSERT_EQ(::write(ends[1], data.data(), data.size()), static_cast<ssize_t>(data.size()));
-    ::close(ends[1]);
-    const fs::path readEnd = "/proc/self/fd/" + std::to_string(ends[0]);
     std::vector<std::uint8_t> read;
-    EXPECT_NO_THROW(read = ReadWholeFile(readEnd));
-    ::close(ends[0]);
-    EXPECT_EQ(read, data);
+    EXPECT_NO_THROW(read = ReadWholeFile("/proc/self/status"));
+    const std::string text(read.begin(), read.end());
+    EXPECT_NE(text.find("\nUmask:"), std::string::npos);
+    EXPECT_NE(text.find("\nVmSize:"), std::string::npos);  // well past the first line
+}
+
+// A FIFO put where a file is read is refused at once, never waited on for a writer that may
+// never come; so is a character device. Every reader refuses it the same way.
+TEST(ReadWholeFile, RefusesAFifoOrDeviceWithoutWaiting) {
+    const TempDir dir;
+    const fs::path fifo = dir.Path() / "value";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> read;
+    } readers[] = {
+        {"ReadWholeFile", [](const fs::path& p) { (void)ReadWholeFile(p); }},
+        {"ReadWholeFileIfThere", [](const fs::path& p) { (void)ReadWholeFileIfThere(p); }},
+        {"ReadWholeRegularFile", [](const fs::path& p) { (void)ReadWholeRegularFile(p); }},
+        {"OpenRegularFile", [](const fs::path& p) { (void)OpenRegularFile(p); }},
+    };
+    for (const auto& reader : readers) {
+        for (const fs::path& path : {fifo, fs::path("/dev/null")}) {
+            SCOPED_TRACE(std::string(reader.what) + " " + path.string());
+            std::promise<std::string> outcome;
+            std::future<std::string> ended = outcome.get_future();
+            std::thread worker([&] {
+                try {
+                    reader.read(path);
+                    outcome.set_value("read");
+                } catch (const std::system_error& e) {
+                    outcome.set_value(e.code() == std::errc::invalid_argument ? "refused"
+                                                                              : e.what());
+                }
+            });
+            if (ended.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+                ADD_FAILURE() << "still waiting after 5 s";
+                // A writer end lets the waiting open return, so the test ends.
+                const int release = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+                worker.join();
+                if (release >= 0) ::close(release);
+                continue;
+            }
+            worker.join();
+            const std::string said = ended.get();
+            EXPECT_EQ(said, "refused");
+        }
+    }
+    try {
+        (void)ReadWholeFile(fifo);
+        ADD_FAILURE() << "no exception";
+    } catch (const std::system_error& e) {
+        EXPECT_NE(std::string(e.what()).find("not a regular file: " + fifo.string()),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 }  // namespace

@@ -190,8 +190,20 @@ TEST_F(TdmHostileInput, ProfileOfTheWrongSizeIsUnreadable) {
             EXPECT_EQ(dm->FCurrentProfileInfo.ProfileHeader.FFileVersion, 259) << fileSlot;
             EXPECT_EQ(dm->FCurrentProfileInfo.ConfigInfo.ButtonCount, 18) << fileSlot;
             EXPECT_EQ(dm->uiProfileGame3.StreamData().size(), sizeof(TMouseProfileInfo));
+            // Said once, with the record's place, and kept as it is until the profile is saved.
+            ASSERT_EQ(dm->FUnreadableRecords.size(), 1U) << fileSlot;
+            EXPECT_EQ(dm->FUnreadableRecords[0].what, "PROFILE3");
+            EXPECT_NE(DescribeUnreadableRecord(dm->FUnreadableRecords[0])
+                          .find("factory values stand in for it"),
+                      std::string::npos);
             if (fileSlot) {
-                EXPECT_EQ(fs::file_size(folder / "QELProfile3.pfd"), sizeof(TMouseProfileInfo));
+                EXPECT_NE(
+                    dm->FUnreadableRecords[0].reason.find((folder / "QELProfile3.pfd").string()),
+                    std::string::npos)
+                    << dm->FUnreadableRecords[0].reason;
+                EXPECT_EQ(ReadFileBytes(folder / "QELProfile3.pfd"), wrong);
+            } else {
+                EXPECT_EQ(store.Find(kDefaultKey, "QELProfile3.pfd")->data, wrong);
             }
         }
 
