@@ -202,6 +202,7 @@ void TZORCFGMAIN::ShowFailure(const QString& what) {
 void TZORCFGMAIN::FormCreate() {
     LoadSkin();
     OpenMacroDatabase();
+    TellUnreadableRecords();
     testListCentred_ = false;
     SelectTab(0);
 
@@ -239,6 +240,30 @@ void TZORCFGMAIN::OpenMacroDatabase() {
     }
     FMacroSetClass = std::move(opened.sets);
     FCurrentMacro = 0;
+}
+
+// Factory values stand in for them; the damaged files stay until the user saves over them.
+void TZORCFGMAIN::TellUnreadableRecords() {
+    if (recordsTold_ || s_.dm.FUnreadableRecords.empty()) return;
+    recordsTold_ = true;
+    QString lines;
+    for (const UnreadableRecord& record : s_.dm.FUnreadableRecords) {
+        lines += QLatin1Char('\n') + QString::fromStdString(record.what) + QStringLiteral(" (") +
+                 QString::fromStdString(record.reason) + QLatin1Char(')');
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, lines] {
+            RunGuarded("records", [this, &lines] {
+                dialogs_->ShowMessageDialog(
+                    Translate(QStringLiteral(ZOR_TEXT("WARNING"))),
+                    Translate(QStringLiteral(
+                        ZOR_TEXT("SOME SETTINGS COULD NOT BE READ. FACTORY SETTINGS STAND IN FOR "
+                                 "THEM UNTIL THEY ARE SAVED:"))) +
+                        lines);
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void TZORCFGMAIN::ShowStoredProfile() {

@@ -256,6 +256,7 @@ private:
 
     void FormCreate();
     void OpenMacroDatabase();
+    void TellUnreadableRecords();
     // The current profile from the manager on every page, with no edits.
     void ShowStoredProfile();
     void ReloadFromStore();
@@ -337,6 +338,7 @@ private:
     MemoryDigests memoryBaseline_{};
     StoredDigests storedBaseline_;
     bool macroSetEdited_ = false;
+    bool recordsTold_ = false;  // stored records that could not be read, told once
     bool macroErrorTold_ = false;  // the unreadable macro database was reported
     // Entries from the event loop under way (a dialog or a transfer runs a nested loop): the
     // mouse's and the other programs' messages wait until the outermost has ended.

@@ -369,6 +369,26 @@ TEST_F(ConfigWindowTest, AnUnreadableMacroDatabaseIsToldOnceAndLeftAlone) {
     EXPECT_TRUE(fs::is_directory(database / "unreadable"));
 }
 
+// A stored profile cut short is named once; factory values stand in and the value stays as it is.
+TEST_F(ConfigWindowTest, ADamagedStoredProfileIsToldOnceAndKept) {
+    window.reset();
+    const std::string key = dm->RegistryKeyPath();
+    store.Put(key, "QELProfile3.pfd", std::vector<std::uint8_t>(100, 0x5A));
+    Open();
+    window->show();
+    ASSERT_TRUE(WaitForWindow([&] { return !Messages().empty(); }));
+    ASSERT_EQ(Messages().size(), 1U);
+    EXPECT_TRUE(Messages()[0].starts_with("WARNING: SOME SETTINGS COULD NOT BE READ. FACTORY "
+                                          "SETTINGS STAND IN FOR THEM UNTIL THEY ARE SAVED:\nPROFILE3 ("))
+        << Messages()[0];
+    window->HandleMessage(MSG_SETTINGS_APPLIED, 1, dm->FProfileIndex);  // reads it again
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Messages().size(), 1U);
+    const MemorySettingsStore::Value* kept = store.Find(key, "QELProfile3.pfd");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->data.size(), 100U);
+}
+
 TEST_F(ConfigWindowTest, NoMouseWarnsAndOkLeavesTheWindowOpen) {
     backend.plugged = false;
     window->show();
