@@ -490,8 +490,17 @@ TEST_F(ApplyTest, AMouseUnpluggedAtAnyTransferIsWrittenWholeByTheNextApply) {
 // fail), the plain apply leaves it as the uninterrupted apply does: the record of what the mouse
 // received trusted none of the profiles the interrupted apply set out to write.
 TEST_F(ApplyTest, WhateverPartOfAnInterruptedApplyTheMouseKeptTheNextApplyRepairs) {
+    // Two macros on buttons, so that the apply writes macro images too.
+    auto& macros = macroSets.CurrentMacroClass();
+    for (int m = 0; m < 2; ++m) {
+        macros.SetMacroListIndex(m);
+        macros.CurrentMacroAction()->InsertActionAfter(MakeKeyStep(1, 0x41, 0), 0);
+        macros.CurrentMacroAction()->InsertActionAfter(MakeKeyStep(0, 0x41, 0), 1);
+    }
+    macroSets.SaveBackCurrentMacroClassDataToCurrentMacroList();
     AssignMacro(0, 5, 0);
     AssignMacro(4, 6, 1);
+    ASSERT_EQ(Apply().outcome, ApplyResult::Outcome::Written);  // saves all that
     ASSERT_EQ(ApplyAsZorctl(true).outcome, ApplyResult::Outcome::Written);
     StoreRateElsewhere(1, 125);
     const MemorySettingsStore storeBefore = store;
@@ -502,6 +511,9 @@ TEST_F(ApplyTest, WhateverPartOfAnInterruptedApplyTheMouseKeptTheNextApplyRepair
     const int writes = backend.setTransfers - writesBefore;
     const Bytes whole = MemoryButTheStamp();
     ASSERT_EQ(RateOnMouse(1), 8);
+    // The session, the stamp's read, the stamp, the level's reads, five profiles, two macros, the
+    // active profile, the session's end and the update command.
+    ASSERT_EQ(writes, 1 + 2 + 1 + 4 + 5 * 4 + 2 + 1 + 1 + 1);
 
     for (int kept = 1; kept <= writes; ++kept) {
         for (const int drop : {kept, std::max(kept, writes - 1)}) {
