@@ -19,7 +19,9 @@ protected:
         sim = std::make_unique<ChildProcess>(std::vector<std::string>{
             ZOR_ZORSIM_PATH, "--socket", socket_, "--state", state.string(), "--wire-log",
             wireLog.string(), "--usb-timing", "full-speed"});
-        for (int i = 0; i < 200 && Ctl("dump").exitCode != 0; ++i) std::this_thread::sleep_for(10ms);
+        for (int i = 0; i < 200 && Ctl("dump").exitCode != 0; ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
     }
     // The write transfers (feature reports set) in the wire log.
     int LoggedWrites() const {
@@ -55,8 +57,7 @@ TEST_F(ZorctlPowerCut, AnApplyCutShortIsRepairedByThePlainApplyAfterIt) {
     StartSim();
     const RunResult kept = RunZorctl("verify");
     EXPECT_EQ(kept.exitCode, kExitDiffers) << kept.output;
-    EXPECT_NE(kept.output.find("PROFILE2 polling rate"), std::string::npos)
-        << kept.output;
+    EXPECT_NE(kept.output.find("PROFILE2 polling rate"), std::string::npos) << kept.output;
 
     const RunResult repair = RunZorctl("apply");
     EXPECT_EQ(repair.exitCode, kExitOk) << repair.output;

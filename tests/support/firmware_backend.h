@@ -60,7 +60,9 @@ private:
     void CountWrite(int count) {
         setTransfers += count;
         if (!dropAt_) return;
-        if (setTransfers == keepAt_) kept_.emplace(firmware.Memory().begin(), firmware.Memory().end());
+        if (setTransfers == keepAt_) {
+            kept_.emplace(firmware.Memory().begin(), firmware.Memory().end());
+        }
         if (setTransfers < *dropAt_) return;
         (void)firmware.LoadMemory(*kept_);
         firmware.PowerLoss();
