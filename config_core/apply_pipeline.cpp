@@ -47,6 +47,37 @@ void NoteUnsaved(ApplyResult& result, const std::exception& e) {
     }
 }
 
+// Which profiles an apply writes: the changed ones and every one the mouse was not given as it is
+// stored; and what the mouse holds while that goes on and once it all went through.
+struct ProfileWrites {
+    std::uint64_t stamp = 0;  // the apply's, as the mouse keeps it
+    std::array<std::uint64_t, kProfileCount> digest{};
+    std::array<bool, kProfileCount> send{};
+
+    [[nodiscard]] MouseWrittenState Record(bool allReceived) const {
+        MouseWrittenState state;
+        state.stamp = stamp;
+        for (std::size_t p = 0; p < state.profileDigest.size(); ++p) {
+            if (allReceived || !send[p]) state.profileDigest[p] = digest[p];
+        }
+        return state;
+    }
+};
+
+ProfileWrites PlanProfileWrites(const TDM& dm, const MouseWrittenState& written,
+                                std::uint64_t stamp) {
+    ProfileWrites plan;
+    plan.stamp = stamp;
+    auto record = std::make_unique<TMouseProfileInfo>();
+    for (std::int32_t p = 0; p < kProfileCount; ++p) {
+        const auto i = static_cast<std::size_t>(p);
+        (void)dm.ReadProfileInfo(*record, p);
+        plan.digest[i] = DigestOf(EncodeProfileImage(*record));
+        plan.send[i] = dm.IsProfileChanged(p) || written.profileDigest[i] != plan.digest[i];
+    }
+    return plan;
+}
+
 }  // namespace
 
 SystemMouseSettingsBlock SystemMouseSettingsOf(const TMouseProfileInfo& profile) {
@@ -122,6 +153,7 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
     std::exception_ptr failure;
     // What the mouse already holds counts only while it still carries the stamp it got with it.
     MouseWrittenState written = LoadMouseWrittenState(dm.Store(), dm.RegistryKeyPath());
+    ProfileWrites plan;
     try {
         std::array<std::uint8_t, sizeof(double)> mouseStamp{};
         if (ReadDeviceMemory(hid, mouseStamp, kAddrApplyTimestamp) != 0 || written.stamp == 0 ||
@@ -129,7 +161,6 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
             written = MouseWrittenState{};
         }
         const double stamp = ToOleDate(s_.clock.Now());
-        written.stamp = std::bit_cast<std::uint64_t>(stamp);
         log.Note(WriteApplyTimestamp(hid, stamp, kAddrApplyTimestamp));
 
         // 8. A level chosen on the mouse itself is kept; an unreadable one is level 0, which
@@ -147,16 +178,25 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
         } catch (const std::exception& e) {
             NoteUnsaved(result, e);
         }
+        // Until the whole apply is through, the record knows only the profiles it leaves alone:
+        // the mouse may keep any part of what follows, or nothing of it. Unsaved, the old record
+        // no longer matches the mouse's new stamp, and the next apply writes everything.
+        plan = PlanProfileWrites(dm, written, std::bit_cast<std::uint64_t>(stamp));
+        try {
+            saveRunner_([&] {
+                const SettingsLock lock = SettingsLock::Acquire(settingsFolder);
+                SaveMouseWrittenState(dm.Store(), dm.RegistryKeyPath(), plan.Record(false));
+            });
+        } catch (const std::exception& e) {
+            NoteUnsaved(result, e);
+        }
 
         // 9. Changed profiles, and every stored profile the mouse was not given as it stands
-        // (another program may have stored it); a failed one stays unknown for the next apply.
+        // (another program may have stored it).
         auto record = std::make_unique<TMouseProfileInfo>();
         for (std::int32_t p = 0; p < kProfileCount; ++p) {
+            if (!plan.send[static_cast<std::size_t>(p)]) continue;
             (void)dm.ReadProfileInfo(*record, p);
-            const std::uint64_t digest = DigestOf(EncodeProfileImage(*record));
-            auto& known = written.profileDigest[static_cast<std::size_t>(p)];
-            if (!dm.IsProfileChanged(p) && known == digest) continue;
-            known.reset();
             const std::uint32_t profileWrite = WriteProfileToDevice(hid, s_.pump, *record, p);
             const std::uint32_t rate =
                 WriteDeviceByte(hid, ReportRateCode(*record), kAddrReportRateBase + p);
@@ -164,7 +204,6 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
             const bool rateOk = log.Note(rate);
             if (profileOk && rateOk) {
                 dm.SetProfileChanged(p, false);
-                known = digest;
             } else {
                 result.failedProfiles.push_back(p);
             }
@@ -191,18 +230,22 @@ ApplyResult ApplyPipeline::ApplySettings(const SystemMouseSettingsBlock& mouseSe
         failure = std::current_exception();
     }
     log.Note(session.Close());
-    try {
-        saveRunner_([&] {
-            const SettingsLock lock = SettingsLock::Acquire(settingsFolder);
-            SaveMouseWrittenState(dm.Store(), dm.RegistryKeyPath(), written);
-        });
-    } catch (const std::exception& e) {
-        // Unsaved, the old record no longer matches the mouse's stamp: the next apply writes all.
-        if (result.unsaved.empty()) NoteUnsaved(result, e);
-    }
     s_.pump.PumpMessages();
     if (result.rangeError.empty()) {
         log.Note(SendUpdateCommand(hid, 1, 0));
+        // The mouse took all of it, the update command last: now it holds every profile as
+        // stored.
+        if (!failure && log.first == 0) {
+            try {
+                saveRunner_([&] {
+                    const SettingsLock lock = SettingsLock::Acquire(settingsFolder);
+                    SaveMouseWrittenState(dm.Store(), dm.RegistryKeyPath(), plan.Record(true));
+                });
+            } catch (const std::exception& e) {
+                // The record stays in doubt: the next apply writes this one's profiles again.
+                NoteUnsaved(result, e);
+            }
+        }
         PumpAndPause(s_.pump);
         // 15. A missing monitor is not an error.
         s_.messenger.SendPeerMessage(std::string(kMonitorWindowClass), MSG_SETTINGS_APPLIED,

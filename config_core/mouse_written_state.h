@@ -14,7 +14,9 @@ namespace zor {
 // What the mouse was last given by any of the programs, kept beside the profiles so that every
 // program's apply writes what the mouse still lacks, not what one process remembers. The mouse
 // is recognised by the apply stamp written with it: another mouse, or one written elsewhere
-// since, has another stamp, and then nothing is known of it.
+// since, has another stamp, and then nothing is known of it. While an apply writes, the record
+// has its stamp and only the profiles it leaves alone; the others count once the mouse has
+// answered the whole apply, since a mouse cut off may keep any part of it.
 struct MouseWrittenState {
     std::uint64_t stamp = 0;  // the raw apply stamp bytes (little-endian) the mouse got
     std::array<std::optional<std::uint64_t>, kProfileCount> profileDigest{};

@@ -181,6 +181,11 @@ bool Firmware::LoadMemory(std::span<const std::uint8_t> image) {
     return true;
 }
 
+void Firmware::PowerLoss() {
+    sessionOpen_ = false;
+    pendingRead_.reset();
+}
+
 bool Firmware::PokeMemory(std::uint32_t address, std::span<const std::uint8_t> data) {
     if (!InMemory(address, data.size())) return false;
     std::copy(data.begin(), data.end(), memory_.begin() + address);

@@ -43,6 +43,9 @@ public:
     [[nodiscard]] bool PokeMemory(std::uint32_t address, std::span<const std::uint8_t> data);
     // Changes whenever the memory does, so a saver can tell whether there is anything to save.
     [[nodiscard]] std::uint64_t MemoryGeneration() const { return generation_; }
+    // The power goes: what the firmware holds outside its memory (an open write session, a read
+    // request waiting for its answer) is gone; the memory stays.
+    void PowerLoss();
 
     // The profile the buttons act on: the byte at 0x0043, held to 0..4.
     [[nodiscard]] int ActiveProfile() const;

@@ -35,6 +35,13 @@ const char* const kCtlHelp =
     "  fail COUNT [CODE]       the next COUNT transfers fail with CODE (default 31)\n"
     "  slow COUNT MS           the next COUNT transfers take MS milliseconds longer\n"
     "  unplug-after COUNT      the mouse unplugs after COUNT more transfers\n"
+    "  power-cut-after KEEP [DROP]\n"
+    "                          the power goes after DROP (default KEEP) more write transfers\n"
+    "                          and the mouse keeps only the first KEEP of them: it unplugs,\n"
+    "                          its memory (and the state file, saved at once) is as they left\n"
+    "                          it and no session is open; the writes after them were answered\n"
+    "                          but are lost; plug, or a restart on the state file, goes on\n"
+    "                          from that memory\n"
     "  read ADDRESS LENGTH     memory as hex (LENGTH at most 32768)\n"
     "  write ADDRESS HEX       write memory directly, outside the command set\n"
     "  dump                    the state as one JSON object: plugged, active_profile,\n"
@@ -43,8 +50,9 @@ const char* const kCtlHelp =
     "                          input_readers (open now), reader_opens (ever), memory\n"
     "                          (hex of all 65536 bytes; over the socket `dump` leaves it out\n"
     "                          and `zorsim ctl dump` adds it with `read`)\n"
-    "a transfer is one feature report set or got on interface 1 while plugged; numbers are\n"
-    "decimal or 0x-prefixed hex; hex is two digits a byte (blanks allowed, answers lower case)\n";
+    "a transfer is one feature report set or got on interface 1 while plugged, a write transfer\n"
+    "one set (a memory write, a read request or a command); numbers are decimal or 0x-prefixed\n"
+    "hex; hex is two digits a byte (blanks allowed, answers lower case)\n";
 
 void UniqueFd::Reset() noexcept {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
@@ -196,6 +204,8 @@ private:
     void SendInputReport(std::span<const std::uint8_t> report);
     void Unplug();
     void Plug();
+    void CountPowerCutWrite();
+    void TakePowerCut();  // keeps the memory and cuts the power when their counts are down
     [[nodiscard]] CtlResult Control(std::string_view line);
     [[nodiscard]] std::string Dump() const;
     [[nodiscard]] std::optional<Clock::time_point> NextDeadline() const;
@@ -218,6 +228,14 @@ private:
     std::uint64_t slowRemaining_ = 0;
     std::chrono::milliseconds slowExtra_{0};
     std::optional<std::uint64_t> unplugAfter_;
+    // An armed power cut: write transfers still kept, write transfers until the power goes, and
+    // the memory as the kept ones left it, once they are all in.
+    struct PowerCut {
+        std::uint64_t keep = 0;
+        std::uint64_t drop = 0;
+        std::optional<Bytes> kept;
+    };
+    std::optional<PowerCut> powerCut_;
     std::uint64_t savedGeneration_ = 0;
     std::optional<Clock::time_point> saveAt_;
 };
@@ -561,6 +579,7 @@ void Server::Impl::FeatureTransfer(Connection& c, std::span<const std::uint8_t> 
 
     // The host sends update after an apply: the moment the new settings must be safe.
     if (firmware_.UpdateCount() != updatesBefore) SaveState();
+    if (set && powerCut_) CountPowerCutWrite();
     if (unplugAfter_ && --*unplugAfter_ == 0) {
         unplugAfter_.reset();
         Unplug();
@@ -594,6 +613,26 @@ void Server::Impl::Unplug() {
         if (reader || c->role == Role::kWatcher) Queue(*c, notice);
         if (c->interface) c->stale = true;
     }
+}
+
+void Server::Impl::CountPowerCutWrite() {
+    PowerCut& cut = *powerCut_;
+    if (cut.keep > 0) --cut.keep;
+    --cut.drop;
+    TakePowerCut();
+}
+
+void Server::Impl::TakePowerCut() {
+    PowerCut& cut = *powerCut_;
+    if (cut.keep == 0 && !cut.kept) {
+        cut.kept = Bytes(firmware_.Memory().begin(), firmware_.Memory().end());
+    }
+    if (cut.drop > 0) return;
+    (void)firmware_.LoadMemory(*cut.kept);
+    powerCut_.reset();
+    firmware_.PowerLoss();
+    SaveState();
+    Unplug();
 }
 
 void Server::Impl::Plug() {
@@ -674,6 +713,16 @@ Server::Impl::CtlResult Server::Impl::Control(std::string_view line) {
         } else {
             unplugAfter_ = *count;
         }
+        return {kErrorSuccess, ""};
+    }
+    if (command == "power-cut-after" && (args.size() == 1 || args.size() == 2)) {
+        const auto keep = number(0);
+        const auto drop = args.size() == 2 ? number(1) : keep;
+        if (!keep || !drop || *drop < *keep) {
+            return error("power-cut-after: KEEP [DROP], DROP at least KEEP");
+        }
+        powerCut_ = PowerCut{*keep, *drop, std::nullopt};
+        TakePowerCut();
         return {kErrorSuccess, ""};
     }
     if (command == "read" && args.size() == 2) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "config_core/mouse_written_state.h"
 #include "device/device_commands.h"
 #include "device/device_encoders.h"
 #include "macro/default_macro_set.h"
@@ -187,6 +188,24 @@ protected:
     Bytes Memory(std::uint32_t address, std::size_t length) const {
         const auto memory = backend.firmware.Memory();
         return {memory.begin() + address, memory.begin() + address + length};
+    }
+    // All of the mouse's memory but the apply stamp, which differs from apply to apply.
+    Bytes MemoryButTheStamp() const {
+        Bytes memory = Memory(0, kDeviceMemorySize);
+        std::fill_n(memory.begin() + kAddrApplyTimestamp, sizeof(double), 0);
+        return memory;
+    }
+    // An apply as `zorctl apply [--all]` makes it: in a process of its own (nothing is marked
+    // changed but by --all) that edited nothing, a second after the one before.
+    ApplyResult ApplyAsZorctl(bool all) {
+        clock.Advance(1s);
+        const auto own = std::make_unique<TDM>(TDMServices{store, folders, clock, config});
+        TuiMacroSetClass ownMacroSets;
+        OpenDefaultMacroSet(ownMacroSets, *own);
+        for (int p = 0; all && p < kProfileCount; ++p) own->SetProfileChanged(p, true);
+        ApplyPipeline pipeline({*own, ownMacroSets, hid, pump, desktop, messenger, host, clock});
+        pipeline.SetStoreEdits(StoreEdits{});
+        return pipeline.ApplySettings(SystemMouseSettingsOf(own->FCurrentProfileInfo), false);
     }
     // Puts macro `macro` of the default set on button `button` of profile slot `slot`.
     void AssignMacro(int slot, int button, int macro) {
@@ -463,6 +482,85 @@ TEST_F(ApplyTest, AMouseUnpluggedAtAnyTransferIsWrittenWholeByTheNextApply) {
         for (int p = 0; p < kProfileCount; ++p) EXPECT_FALSE(dm->IsProfileChanged(p)) << p;
         EXPECT_TRUE(Memory(0, clean.size()) == clean);
     }
+}
+
+// zorctl apply --all; zorctl set --profile 1 rate 125; zorctl apply --all, and the power goes
+// during it; the mouse again; zorctl apply. Whatever the mouse kept of the interrupted apply (the
+// first k of its write transfers; the host saw the rest fail at once, or only the update command
+// fail), the plain apply leaves it as the uninterrupted apply does: the record of what the mouse
+// received trusted none of the profiles the interrupted apply set out to write.
+TEST_F(ApplyTest, WhateverPartOfAnInterruptedApplyTheMouseKeptTheNextApplyRepairs) {
+    // Two macros on buttons, so that the apply writes macro images too.
+    auto& macros = macroSets.CurrentMacroClass();
+    for (int m = 0; m < 2; ++m) {
+        macros.SetMacroListIndex(m);
+        macros.CurrentMacroAction()->InsertActionAfter(MakeKeyStep(1, 0x41, 0), 0);
+        macros.CurrentMacroAction()->InsertActionAfter(MakeKeyStep(0, 0x41, 0), 1);
+    }
+    macroSets.SaveBackCurrentMacroClassDataToCurrentMacroList();
+    AssignMacro(0, 5, 0);
+    AssignMacro(4, 6, 1);
+    ASSERT_EQ(Apply().outcome, ApplyResult::Outcome::Written);  // saves all that
+    ASSERT_EQ(ApplyAsZorctl(true).outcome, ApplyResult::Outcome::Written);
+    StoreRateElsewhere(1, 125);
+    const MemorySettingsStore storeBefore = store;
+    const Bytes mouseBefore = Memory(0, kDeviceMemorySize);
+
+    const int writesBefore = backend.setTransfers;
+    ASSERT_EQ(ApplyAsZorctl(true).outcome, ApplyResult::Outcome::Written);
+    const int writes = backend.setTransfers - writesBefore;
+    const Bytes whole = MemoryButTheStamp();
+    ASSERT_EQ(RateOnMouse(1), 8);
+    // The session, the stamp's read, the stamp, the level's reads, five profiles, two macros, the
+    // active profile, the session's end and the update command.
+    ASSERT_EQ(writes, 1 + 2 + 1 + 4 + 5 * 4 + 2 + 1 + 1 + 1);
+
+    for (int kept = 1; kept <= writes; ++kept) {
+        for (const int drop : {kept, std::max(kept, writes - 1)}) {
+            SCOPED_TRACE("kept " + std::to_string(kept) + " of " + std::to_string(writes) +
+                         ", gone after " + std::to_string(drop));
+            store = storeBefore;
+            ASSERT_TRUE(backend.firmware.LoadMemory(mouseBefore));
+            backend.CutPowerAfter(kept, drop);
+            const ApplyResult cut = ApplyAsZorctl(true);
+            EXPECT_EQ(cut.outcome == ApplyResult::Outcome::Written, drop == writes);
+            EXPECT_FALSE(backend.plugged);
+            backend.plugged = true;
+            const ApplyResult repair = ApplyAsZorctl(false);
+            ASSERT_EQ(repair.outcome, ApplyResult::Outcome::Written) << repair.firstError;
+            EXPECT_TRUE(MemoryButTheStamp() == whole);
+        }
+    }
+}
+
+// While an apply writes, the record says the mouse holds only the profiles it leaves alone; they
+// count as received only once the update command went through.
+TEST_F(ApplyTest, TheRecordTrustsTheProfilesAnApplyWritesOnlyOnceItIsThrough) {
+    ASSERT_EQ(ApplyAsZorctl(true).outcome, ApplyResult::Outcome::Written);
+    const MouseWrittenState before = LoadMouseWrittenState(store, kKey);
+    for (const auto& digest : before.profileDigest) EXPECT_TRUE(digest.has_value());
+    StoreRateElsewhere(1, 125);
+
+    // Everything but the update command went through.
+    const int writesBefore = backend.setTransfers;
+    ASSERT_EQ(ApplyAsZorctl(false).outcome, ApplyResult::Outcome::Written);
+    const int writes = backend.setTransfers - writesBefore;
+    StoreRateElsewhere(1, 250);
+    backend.CutPowerAfter(writes - 1, writes - 1);
+    EXPECT_EQ(ApplyAsZorctl(false).outcome, ApplyResult::Outcome::PartlyWritten);
+    // PROFILE2 and the current profile (PROFILE3), which every apply writes, are in doubt.
+    const MouseWrittenState inDoubt = LoadMouseWrittenState(store, kKey);
+    EXPECT_NE(inDoubt.stamp, 0U);
+    for (int p = 0; p < kProfileCount; ++p) {
+        EXPECT_EQ(inDoubt.profileDigest[static_cast<std::size_t>(p)].has_value(), p != 1 && p != 2)
+            << p;
+    }
+
+    backend.plugged = true;
+    ASSERT_EQ(ApplyAsZorctl(false).outcome, ApplyResult::Outcome::Written);
+    const MouseWrittenState through = LoadMouseWrittenState(store, kKey);
+    for (const auto& digest : through.profileDigest) EXPECT_TRUE(digest.has_value());
+    EXPECT_EQ(RateOnMouse(1), 4);
 }
 
 TEST_F(ApplyTest, LimitEndsTheApplyButClosesTheSession) {

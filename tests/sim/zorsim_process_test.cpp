@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -270,6 +271,48 @@ TEST_F(ZorsimProcess, ButtonsPlugNoticesAndInjectedFaults) {
     EXPECT_EQ(watcher.Receive(), Msg(simwire::kUnplugged));
     EXPECT_EQ(host.Result(Msg(simwire::kSetFeature, WriteReport2(0x43, {4}))), 1167u);
 
+    EXPECT_EQ(sim->Stop(), 0);
+}
+
+// A power cut keeps exactly the first KEEP write transfers, in the memory and the state file, also
+// when the host saw the later ones answered; a restart on the state file goes on from there.
+TEST_F(ZorsimProcess, APowerCutKeepsTheFirstWritesAndARestartGoesOnFromThem) {
+    {
+        auto sim = Start({"--state", state_.string()});
+        Client host(socket_.string());
+        Client watcher(socket_.string());
+        ASSERT_EQ(host.Result(Msg(simwire::kOpen, {1})), 0u);
+        ASSERT_EQ(watcher.Result(Msg(simwire::kWatch)), 0u);
+        EXPECT_NE(Ctl(socket_, "power-cut-after 3 2").exitCode, 0);
+        ASSERT_EQ(Ctl(socket_, "power-cut-after 2 4").exitCode, 0);
+        for (std::uint8_t b = 1; b <= 3; ++b) {
+            EXPECT_EQ(host.Result(Msg(simwire::kSetFeature, WriteReport2(0x47 + b, {b}))), 0u);
+        }
+        // Reads are no writes; until the power goes the mouse answers with all it was given.
+        const Bytes got = host.Request(simwire::GetFeatureRequest(2, 16));
+        EXPECT_EQ(Bytes(got.begin(), got.begin() + std::min<std::size_t>(got.size(), 5)),
+                  (Bytes{66, 0, 0, 0, 0}));  // answered: result 0
+        EXPECT_EQ(Ctl(socket_, "read 0x48 3").output, "010203\n");
+        const Bytes sessionBegin{2, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        EXPECT_EQ(host.Result(Msg(simwire::kSetFeature, sessionBegin)), 0u);
+        EXPECT_EQ(watcher.Receive(), Msg(simwire::kUnplugged));
+        EXPECT_EQ(host.Result(Msg(simwire::kSetFeature, WriteReport2(0x4B, {4}))), 1167u);
+        const std::string dump = Ctl(socket_, "dump").output;
+        EXPECT_EQ(JsonField(dump, "plugged"), "false");
+        EXPECT_EQ(JsonField(dump, "session_open"), "false");
+        EXPECT_EQ(Ctl(socket_, "read 0x48 4").output, "01020000\n");
+        const Bytes saved = test::ReadFileBytes(state_);
+        ASSERT_EQ(saved.size(), 65536u);
+        EXPECT_EQ(Bytes(saved.begin() + 0x48, saved.begin() + 0x4C), (Bytes{1, 2, 0, 0}));
+        sim->Kill();
+    }
+    auto sim = Start({"--state", state_.string()});
+    EXPECT_EQ(Ctl(socket_, "read 0x48 4").output, "01020000\n");
+    // At once, keeping nothing more.
+    ASSERT_EQ(Ctl(socket_, "power-cut-after 0").exitCode, 0);
+    EXPECT_EQ(JsonField(Ctl(socket_, "dump").output, "plugged"), "false");
+    ASSERT_EQ(Ctl(socket_, "plug").exitCode, 0);
+    EXPECT_EQ(Ctl(socket_, "read 0x48 4").output, "01020000\n");
     EXPECT_EQ(sim->Stop(), 0);
 }
 

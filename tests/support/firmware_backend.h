@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "device/hid_backend.h"
 #include "device/stop_event.h"
@@ -12,8 +14,9 @@
 namespace zor::test {
 
 // The virtual mouse's firmware as an in-process backend: one vendor collection whose feature
-// reports go straight to the firmware. Scripted faults: fail one transfer, or unplug (at once, or
-// when a transfer counted from 0 reaches unplugAt; that transfer fails).
+// reports go straight to the firmware. Scripted faults: fail one transfer, unplug (at once, or
+// when a transfer counted from 0 reaches unplugAt; that transfer fails), or a power cut as zorsim's
+// power-cut-after makes it.
 class FirmwareBackend final : public IHidBackend {
 public:
     sim::Firmware firmware;
@@ -24,6 +27,16 @@ public:
     std::uint32_t failCode = kErrorGenFailure;
     std::string path = "firmware";
     std::uint32_t openError = kErrorSuccess;  // non-zero: listed, but Open fails with it
+    int setTransfers = 0;  // the write transfers (feature reports set) that reached the firmware
+
+    // The power goes after `drop` more write transfers (drop >= keep), and the memory keeps only
+    // what the first `keep` of them left: the mouse is unplugged, no session open.
+    void CutPowerAfter(int keep, int drop) {
+        keepAt_ = setTransfers + keep;
+        dropAt_ = setTransfers + drop;
+        kept_.reset();
+        CountWrite(0);
+    }
 
     std::vector<HidInterfaceInfo> Enumerate() override {
         if (!plugged) return {};
@@ -44,6 +57,19 @@ public:
     }
 
 private:
+    void CountWrite(int count) {
+        setTransfers += count;
+        if (!dropAt_) return;
+        if (setTransfers == keepAt_) {
+            kept_.emplace(firmware.Memory().begin(), firmware.Memory().end());
+        }
+        if (setTransfers < *dropAt_) return;
+        (void)firmware.LoadMemory(*kept_);
+        firmware.PowerLoss();
+        plugged = false;
+        dropAt_.reset();
+    }
+
     std::uint32_t Fault() {
         const int transfer = transfers++;
         if (transfer == unplugAt) plugged = false;
@@ -56,7 +82,9 @@ private:
         explicit Device(FirmwareBackend& owner) : owner_(owner) {}
         std::uint32_t SetFeature(std::span<const std::uint8_t> report) override {
             if (const std::uint32_t fault = owner_.Fault()) return fault;
-            return owner_.firmware.SetFeature(report);
+            const std::uint32_t result = owner_.firmware.SetFeature(report);
+            owner_.CountWrite(1);
+            return result;
         }
         std::uint32_t GetFeature(std::span<std::uint8_t> report) override {
             if (const std::uint32_t fault = owner_.Fault()) return fault;
@@ -76,6 +104,10 @@ private:
     private:
         FirmwareBackend& owner_;
     };
+
+    int keepAt_ = 0;
+    std::optional<int> dropAt_;
+    std::optional<std::vector<std::uint8_t>> kept_;
 };
 
 }  // namespace zor::test
