@@ -77,22 +77,22 @@ TEST_F(ZorctlApp, EditsAreStoredPrivatelyListedAndToldToTheMonitor) {
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
-// A line the user typed that is no rule is told by its number and survives an edit.
-TEST_F(ZorctlApp, ABrokenLineIsToldAndKept) {
+// A line the user typed that is no rule is told by its number; an edit keeps every line the
+// user wrote where it stands.
+TEST_F(ZorctlApp, ABrokenLineIsToldAndTheUsersLinesAreKept) {
     fs::create_directories(RulesFile().parent_path());
-    std::ofstream(RulesFile()) << "following on\nexe PROFILE9 game\nclass PROFILE1 Steam\n";
+    std::ofstream(RulesFile())
+        << "# mine\nfollowing on\nexe PROFILE9 game\n\nclass PROFILE1 Steam\n";
 
     const RunResult list = RunZorctl("app list");
     EXPECT_EQ(list.exitCode, 0) << list.output;
-    EXPECT_NE(list.output.find("line 2: unknown profile \"PROFILE9\""), std::string::npos)
+    EXPECT_NE(list.output.find("line 3: unknown profile \"PROFILE9\""), std::string::npos)
         << list.output;
     EXPECT_NE(list.output.find("class\tPROFILE1\tSteam"), std::string::npos) << list.output;
 
     ASSERT_EQ(RunZorctl("app add editor PROFILE5").exitCode, 0);
-    const std::string text = RulesText();
-    EXPECT_NE(text.find("exe PROFILE9 game"), std::string::npos) << text;
-    EXPECT_NE(text.find("exe PROFILE5 editor"), std::string::npos) << text;
-    EXPECT_NE(text.find("class PROFILE1 Steam"), std::string::npos) << text;
+    ASSERT_EQ(RunZorctl("app remove steam").exitCode, 0);
+    EXPECT_EQ(RulesText(), "# mine\nfollowing on\nexe PROFILE9 game\n\nexe PROFILE5 editor\n");
 }
 
 }  // namespace
