@@ -125,6 +125,25 @@ std::vector<xcb_window_t> XcbClient::WindowList(xcb_window_t window, xcb_atom_t 
     return windows;
 }
 
+xcb_window_t XcbClient::FrontWindowTeller(std::uint32_t events) {
+    const xcb_atom_t check = Atom("_NET_SUPPORTING_WM_CHECK");
+    const std::vector<xcb_window_t> named = WindowList(root_, check);
+    if (named.size() != 1) return XCB_WINDOW_NONE;
+    if (events != 0) xcb_.changeAttributes(connection_, named.front(), XCB_CW_EVENT_MASK, &events);
+    // Left behind by a window manager that has gone, the root's property names a window that
+    // is no more.
+    if (WindowList(named.front(), check) != named) return XCB_WINDOW_NONE;
+    const std::vector<std::uint8_t> supported =
+        Property(root_, Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    std::vector<xcb_atom_t> atoms(supported.size() / sizeof(xcb_atom_t));
+    if (!atoms.empty())
+        std::memcpy(atoms.data(), supported.data(), atoms.size() * sizeof(xcb_atom_t));
+    if (std::find(atoms.begin(), atoms.end(), Atom("_NET_ACTIVE_WINDOW")) == atoms.end()) {
+        return XCB_WINDOW_NONE;
+    }
+    return named.front();
+}
+
 ActiveWindow XcbClient::Describe(xcb_window_t window) {
     ActiveWindow described;
     const std::vector<std::uint8_t> wmClass = Property(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
