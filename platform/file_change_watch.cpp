@@ -75,8 +75,9 @@ bool FileChangeWatch::TakeEvents() {
                 changed = changed || name == file_.filename().native();
             } else {
                 // A folder on the way to the file's came, or went and came back.
-                const auto below = file_.parent_path().lexically_relative(watched_).begin();
-                if (name == below->native()) {
+                const std::filesystem::path below =
+                    file_.parent_path().lexically_relative(watched_);
+                if (!below.empty() && name == below.begin()->native()) {
                     rearm = true;
                     changed = true;
                 }
