@@ -10,6 +10,8 @@ namespace zor {
 // Alt+Tab across several windows moves the focus many times within this; only the window that
 // keeps it counts.
 inline constexpr std::chrono::milliseconds kFocusSettleTime{150};
+// An editor saving the rules file changes it several times at once; it is read once they end.
+inline constexpr std::chrono::milliseconds kRulesSettleTime{100};
 
 // Which profile the mouse should have for the window in front. A profile chosen by hand (the
 // window, zorctl, the mouse's own button) is the base: it comes back when the focus leaves every

@@ -19,7 +19,6 @@ constexpr std::string_view kProfileWord = "PROFILE";
 constexpr int kProfiles = 5;
 constexpr unsigned kOwnerOnly = 0600;
 constexpr std::string_view kBlanks = " \t\r";
-constexpr std::string_view kSkippedMark = "# not understood, kept: ";
 
 constexpr std::array<std::pair<MatchBy, std::string_view>, 3> kMatchWords{{
     {MatchBy::Exe, "exe"},
@@ -54,6 +53,12 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view text) {
     const auto end = text.find_first_of(kBlanks);
     if (end == std::string_view::npos) return {text, {}};
     return {text.substr(0, end), Trim(text.substr(end))};
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + '\n';
+    return text;
 }
 
 }  // namespace
@@ -94,29 +99,23 @@ bool SameApplication(const AppRule& a, const AppRule& b) {
 
 ParsedAppRules ParseAppRules(std::string_view text) {
     ParsedAppRules parsed;
-    std::vector<int> ruleLines;
-    int number = 0;
     while (!text.empty()) {
         const auto end = text.find('\n');
-        const std::string_view line = Trim(text.substr(0, end));
+        parsed.lines.emplace_back(text.substr(0, end));
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++number;
-        // Kept by an earlier rewrite, and told then: it stays kept through every later one.
-        if (line.starts_with(Trim(kSkippedMark))) {
-            parsed.skippedLines.emplace_back(Trim(line.substr(Trim(kSkippedMark).size())));
-            continue;
-        }
+    }
+    for (std::size_t index = 0; index < parsed.lines.size(); ++index) {
+        const std::string_view line = Trim(parsed.lines[index]);
+        const int number = static_cast<int>(index) + 1;
         if (line.empty() || line.front() == '#') continue;
         const auto problem = [&](std::string reason) {
-            parsed.problems.push_back({number, std::move(reason)});
-            parsed.skippedLines.emplace_back(line);
+            parsed.problems.push_back({number, std::move(reason), std::string(line)});
         };
         const auto [word, rest] = SplitWord(line);
         if (EqualNoCase(word, kFollowingWord)) {
-            if (EqualNoCase(rest, kOnWord)) {
-                parsed.rules.following = true;
-            } else if (EqualNoCase(rest, kOffWord)) {
-                parsed.rules.following = false;
+            if (EqualNoCase(rest, kOnWord) || EqualNoCase(rest, kOffWord)) {
+                parsed.rules.following = EqualNoCase(rest, kOnWord);
+                parsed.followingLine = index;
             } else {
                 problem("\"following\" takes on or off");
             }
@@ -142,31 +141,111 @@ ParsedAppRules ParseAppRules(std::string_view text) {
             std::find_if(parsed.rules.rules.begin(), parsed.rules.rules.end(),
                          [&](const AppRule& r) { return SameApplication(r, rule); });
         if (earlier != parsed.rules.rules.end()) {
-            const auto index = static_cast<std::size_t>(earlier - parsed.rules.rules.begin());
+            const auto at = static_cast<std::size_t>(earlier - parsed.rules.rules.begin());
             problem("the application has a rule already, on line " +
-                    std::to_string(ruleLines[index]));
+                    std::to_string(parsed.ruleLines[at] + 1));
             continue;
         }
         parsed.rules.rules.push_back(std::move(rule));
-        ruleLines.push_back(number);
+        parsed.ruleLines.push_back(index);
     }
     return parsed;
 }
 
-std::string FormatAppRules(const AppRules& rules, const std::vector<std::string>& skippedLines) {
-    std::string text =
-        "# zor: a profile for each application. One rule per line:\n"
-        "#   <exe|class|title> <PROFILE1..PROFILE5> <application>\n"
-        "# exe: the program's file name; class: its window class; title: a part of the window\n"
-        "# title. Letter case does not matter; the first rule that matches wins.\n";
-    text += std::string(kFollowingWord) + ' ' + std::string(rules.following ? kOnWord : kOffWord) +
-            '\n';
-    for (const AppRule& rule : rules.rules) {
-        text += std::string(MatchByWord(rule.by)) + ' ' + ProfileWord(rule.profile) + ' ' +
-                rule.application + '\n';
-    }
-    for (const std::string& line : skippedLines) text += std::string(kSkippedMark) + line + '\n';
+std::string FormatAppRules(const ParsedAppRules& parsed) {
+    return JoinLines(parsed.lines);
+}
+
+namespace {
+
+constexpr std::string_view kNewFileLines[] = {
+    "# zor: a profile for each application. One rule per line:",
+    "#   <exe|class|title> <PROFILE1..PROFILE5> <application>",
+    "# exe: the program's file name; class: its window class; title: a part of the window",
+    "# title. Letter case does not matter; the first rule that matches wins.",
+};
+
+std::vector<std::string> LinesToEdit(const ParsedAppRules& parsed) {
+    if (!parsed.lines.empty()) return parsed.lines;
+    return {std::begin(kNewFileLines), std::end(kNewFileLines)};
+}
+
+// A file written with carriage returns gets them on the lines zor writes, too.
+std::string AsLineOf(const std::vector<std::string>& lines, std::string text) {
+    if (!lines.empty() && lines.front().ends_with('\r')) text += '\r';
     return text;
+}
+
+void Replace(std::vector<std::string>& lines, std::size_t at, std::string text) {
+    if (lines[at].ends_with('\r')) text += '\r';
+    lines[at] = std::move(text);
+}
+
+void Insert(std::vector<std::string>& lines, std::size_t at, std::string text) {
+    std::string line = AsLineOf(lines, std::move(text));
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+}
+
+ParsedAppRules Reparsed(const std::vector<std::string>& lines) {
+    return ParseAppRules(JoinLines(lines));
+}
+
+std::string FollowingText(bool on) {
+    return std::string(kFollowingWord) + ' ' + std::string(on ? kOnWord : kOffWord);
+}
+
+std::string RuleText(const AppRule& rule) {
+    return std::string(MatchByWord(rule.by)) + ' ' + ProfileWord(rule.profile) + ' ' +
+           rule.application;
+}
+
+}  // namespace
+
+ParsedAppRules WithFollowing(const ParsedAppRules& parsed, bool on) {
+    if (parsed.rules.following == on) return parsed;
+    std::vector<std::string> lines = LinesToEdit(parsed);
+    if (parsed.followingLine) {
+        Replace(lines, *parsed.followingLine, FollowingText(on));
+    } else {
+        Insert(lines, parsed.ruleLines.empty() ? lines.size() : parsed.ruleLines.front(),
+               FollowingText(on));
+    }
+    return Reparsed(lines);
+}
+
+ParsedAppRules WithRule(const ParsedAppRules& parsed, const AppRule& rule) {
+    std::vector<std::string> lines = LinesToEdit(parsed);
+    const auto& rules = parsed.rules.rules;
+    const auto same = std::find_if(rules.begin(), rules.end(),
+                                   [&](const AppRule& r) { return SameApplication(r, rule); });
+    if (same != rules.end()) {
+        const auto at = static_cast<std::size_t>(same - rules.begin());
+        // The name as the user spelt it.
+        Replace(lines, parsed.ruleLines[at], RuleText({same->by, same->application, rule.profile}));
+    } else {
+        Insert(lines, parsed.ruleLines.empty() ? lines.size() : parsed.ruleLines.back() + 1,
+               RuleText(rule));
+    }
+    return Reparsed(lines);
+}
+
+ParsedAppRules WithoutRules(const ParsedAppRules& parsed, std::string_view application,
+                            std::optional<MatchBy> by) {
+    ParsedAppRules now = parsed;
+    for (;;) {
+        std::vector<std::size_t> gone;
+        for (std::size_t i = 0; i < now.rules.rules.size(); ++i) {
+            const AppRule& r = now.rules.rules[i];
+            if ((!by || r.by == *by) &&
+                SameApplication(r, AppRule{r.by, std::string(application), 0}))
+                gone.push_back(now.ruleLines[i]);
+        }
+        if (gone.empty()) return now;
+        std::vector<std::string> lines = now.lines;
+        for (auto at = gone.rbegin(); at != gone.rend(); ++at)
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*at));
+        now = Reparsed(lines);
+    }
 }
 
 std::optional<int> MatchAppRule(const AppRules& rules, const ActiveWindow& window) {
@@ -201,10 +280,9 @@ ParsedAppRules LoadAppRules(const std::filesystem::path& path) {
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-void SaveAppRules(const std::filesystem::path& path, const AppRules& rules,
-                  const std::vector<std::string>& skippedLines) {
+void SaveAppRules(const std::filesystem::path& path, const ParsedAppRules& parsed) {
     MakePrivateFoldersOrThrow(path.parent_path());
-    const std::string text = FormatAppRules(rules, skippedLines);
+    const std::string text = FormatAppRules(parsed);
     WriteFileAtomically(path,
                         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                         kOwnerOnly);

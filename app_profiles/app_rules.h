@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,15 +40,21 @@ struct AppRules {
 struct RulesProblem {
     int line = 0;
     std::string reason;
+    std::string text;  // the line as it stands, blanks around it taken off
     friend bool operator==(const RulesProblem&, const RulesProblem&) = default;
 };
 
 struct ParsedAppRules {
     AppRules rules;
     std::vector<RulesProblem> problems;
-    // The skipped lines as they stand, so a rewrite keeps what the user typed; lines a rewrite
-    // kept before come back here too, without a problem.
-    std::vector<std::string> skippedLines;
+    // The file line by line as it was read (line breaks taken off, a carriage return kept), so
+    // that an edit changes only the lines it concerns: the user's comments, blank lines and
+    // lines that are no rules stay where they stand.
+    std::vector<std::string> lines;
+    // lines[ruleLines[i]] holds rules.rules[i]; followingLine is the "following" line that holds.
+    std::vector<std::size_t> ruleLines;
+    std::optional<std::size_t> followingLine;
+    friend bool operator==(const ParsedAppRules&, const ParsedAppRules&) = default;
 };
 
 // The rules file: one entry per line, '#' starts a comment line.
@@ -56,9 +63,20 @@ struct ParsedAppRules {
 // A broken line, an unknown profile or a second rule for the same application is skipped and
 // told in `problems`; the rest is taken.
 [[nodiscard]] ParsedAppRules ParseAppRules(std::string_view text);
-// `skippedLines` are kept as comments at the end.
-[[nodiscard]] std::string FormatAppRules(const AppRules& rules,
-                                         const std::vector<std::string>& skippedLines = {});
+// The lines again, each ending in a line break.
+[[nodiscard]] std::string FormatAppRules(const ParsedAppRules& parsed);
+
+// Edits that change only the lines they concern and give the file as it is then, parsed anew.
+// A file without lines starts with a few lines that explain it.
+// The holding "following" line says `on` (one is added before the first rule when none holds).
+[[nodiscard]] ParsedAppRules WithFollowing(const ParsedAppRules& parsed, bool on);
+// A rule for the same application only gets the new profile; another one comes after the last
+// rule.
+[[nodiscard]] ParsedAppRules WithRule(const ParsedAppRules& parsed, const AppRule& rule);
+// Without every rule for `application` (looked at the `by` way only, when given), including the
+// second rules that were skipped: they would hold once the first one is gone.
+[[nodiscard]] ParsedAppRules WithoutRules(const ParsedAppRules& parsed,
+                                          std::string_view application, std::optional<MatchBy> by);
 
 // The profile of the first rule that matches `window`, in file order. Names are compared without
 // regard to case (ASCII letters); a title rule matches a part of the title.
@@ -74,8 +92,7 @@ struct ParsedAppRules {
 // Reads the file; a missing file gives no rules and no problem. Throws std::system_error when
 // it exists but cannot be read.
 [[nodiscard]] ParsedAppRules LoadAppRules(const std::filesystem::path& path);
-// Writes it atomically, readable by this user only (its folder made 0700 when missing).
-void SaveAppRules(const std::filesystem::path& path, const AppRules& rules,
-                  const std::vector<std::string>& skippedLines = {});
+// Writes its lines atomically, readable by this user only (its folder made 0700 when missing).
+void SaveAppRules(const std::filesystem::path& path, const ParsedAppRules& parsed);
 
 }  // namespace zor

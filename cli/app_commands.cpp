@@ -11,6 +11,7 @@
 #include "cli/terminal_text.h"
 #include "config_core/app_rule_edits.h"
 #include "platform/qt/qt_peer_messenger.h"
+#include "platform/x11_active_window.h"
 
 namespace zor {
 namespace {
@@ -42,9 +43,21 @@ int List(const std::vector<std::string>& args) {
     const std::filesystem::path path = AppRulesPath();
     const ParsedAppRules parsed = LoadAppRules(path);
     TellProblems(parsed, path);
+    std::string why;
+    const bool frontKnown = X11FrontWindowKnown({}, why);
+    if (!frontKnown) {
+        std::cerr << "zorctl: the window in front cannot be known here (" << TerminalSafe(why)
+                  << "): no rule switches a profile\n";
+    }
     if (json) {
         JsonWriter out;
-        out.BeginObject().Key("following").Value(parsed.rules.following).Key("rules").BeginArray();
+        out.BeginObject()
+            .Key("following")
+            .Value(parsed.rules.following)
+            .Key("front_window_known")
+            .Value(frontKnown)
+            .Key("rules")
+            .BeginArray();
         for (const AppRule& rule : parsed.rules.rules) {
             out.BeginObject()
                 .Key("application")

@@ -1,6 +1,5 @@
 #include "config_core/app_rule_edits.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "platform/folders.h"
@@ -11,18 +10,21 @@
 namespace zor {
 namespace {
 
-// `change` says whether it changed anything; nothing is written or told when it did not.
+// `change` gives the file after the edit, or nullopt when nothing is to change: then nothing
+// is written or told.
 template <typename Change>
 AppRulesEditOutcome Edit(const AppRulesPlace& place, IPeerMessenger& monitor, Change change) {
     AppRulesEditOutcome outcome;
     {
         const SettingsLock lock = SettingsLock::Acquire(place.lockFolder);
         outcome.parsed = LoadAppRules(place.file);
-        if (!change(outcome.parsed.rules)) {
+        std::optional<ParsedAppRules> changed = change(outcome.parsed);
+        if (!changed) {
             outcome.result = AppRuleEditResult::NoSuchRule;
             return outcome;
         }
-        SaveAppRules(place.file, outcome.parsed.rules, outcome.parsed.skippedLines);
+        outcome.parsed = std::move(*changed);
+        SaveAppRules(place.file, outcome.parsed);
     }
     // Told after the lock is let go: the monitor reads the file under it.
     (void)monitor.SendPeerMessage(std::string(kMonitorWindowClass), MSG_APP_RULES_CHANGED, 0, 0);
@@ -41,32 +43,24 @@ AppRulesEditOutcome AddAppRule(const AppRulesPlace& place, IPeerMessenger& monit
     if (rule.application.find_first_of("\r\n") != std::string::npos) {
         throw std::invalid_argument("an application name is one line of text");
     }
-    return Edit(place, monitor, [&](AppRules& rules) {
-        const auto same = std::ranges::find_if(
-            rules.rules, [&](const AppRule& r) { return SameApplication(r, rule); });
-        if (same != rules.rules.end()) {
-            same->profile = rule.profile;
-        } else {
-            if (rules.rules.empty()) rules.following = true;
-            rules.rules.push_back(rule);
-        }
-        return true;
+    return Edit(place, monitor, [&](const ParsedAppRules& parsed) -> std::optional<ParsedAppRules> {
+        if (parsed.rules.rules.empty()) return WithRule(WithFollowing(parsed, true), rule);
+        return WithRule(parsed, rule);
     });
 }
 
 AppRulesEditOutcome RemoveAppRule(const AppRulesPlace& place, IPeerMessenger& monitor,
                                   const std::string& application, std::optional<MatchBy> by) {
-    return Edit(place, monitor, [&](AppRules& rules) {
-        return std::erase_if(rules.rules, [&](const AppRule& r) {
-                   return (!by || r.by == *by) && SameApplication(r, AppRule{r.by, application, 0});
-               }) != 0;
+    return Edit(place, monitor, [&](const ParsedAppRules& parsed) -> std::optional<ParsedAppRules> {
+        ParsedAppRules without = WithoutRules(parsed, application, by);
+        if (without.lines.size() == parsed.lines.size()) return std::nullopt;
+        return without;
     });
 }
 
 AppRulesEditOutcome SetAppFollowing(const AppRulesPlace& place, IPeerMessenger& monitor, bool on) {
-    return Edit(place, monitor, [&](AppRules& rules) {
-        rules.following = on;
-        return true;
+    return Edit(place, monitor, [&](const ParsedAppRules& parsed) -> std::optional<ParsedAppRules> {
+        return WithFollowing(parsed, on);
     });
 }
 

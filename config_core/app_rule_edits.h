@@ -23,12 +23,13 @@ enum class AppRuleEditResult {
 
 struct AppRulesEditOutcome {
     AppRuleEditResult result = AppRuleEditResult::Done;
-    // The rules as they stand now, with the problems of the file as it was read.
+    // The file as it stands now, its problems numbered by its lines now.
     ParsedAppRules parsed;
 };
 
-// Each is one read-change-write under the settings lock: the file is read again, changed,
-// written with its broken lines kept, and a running monitor is told (a missing one is no error).
+// Each is one read-change-write under the settings lock: the file is read again, only the lines
+// the edit concerns are changed (the user's comments, blank lines and broken lines stay where
+// they stand), it is written and a running monitor is told (a missing one is no error).
 // Throw SettingsLockError when the lock is not had, std::system_error when the file cannot be
 // read or written; AddAppRule throws std::invalid_argument for a name with a line break.
 

@@ -83,6 +83,10 @@ TZORMONMAIN::TZORMONMAIN(const MonitorServices& services)
     focusSettle_.setTimerType(Qt::PreciseTimer);
     connect(&focusSettle_, &QTimer::timeout, this,
             [this] { RunGuarded("focus", [this] { FocusSettled(); }); });
+    rulesSettle_.setSingleShot(true);
+    rulesSettle_.setInterval(s_.rulesSettleTime);
+    connect(&rulesSettle_, &QTimer::timeout, this,
+            [this] { RunGuarded("application rules", [this] { ReloadAppRules(); }); });
 
     TimerDeviceArrial.setInterval(kDeviceArrivalInterval);
     TimerDeviceArrial.setSingleShot(false);
@@ -136,6 +140,9 @@ void TZORMONMAIN::FormCreate() {
 }
 
 void TZORMONMAIN::FormDestroy() {
+    rulesSettle_.stop();
+    rulesNotifier_.reset();
+    rulesWatch_.reset();
     focusSettle_.stop();
     watchNotifier_.reset();
     watch_.reset();

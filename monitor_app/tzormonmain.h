@@ -19,6 +19,7 @@
 #include "platform/active_window.h"
 #include "platform/audio/microphone_mute.h"
 #include "platform/desktop_notifier.h"
+#include "platform/file_change_watch.h"
 #include "platform/ini_file.h"
 #include "platform/main_thread_invoker.h"
 #include "platform/peer_messenger.h"
@@ -67,6 +68,7 @@ struct MonitorServices {
     // The window in front (may give null: no rule fires). Opened only while rules are followed.
     std::function<std::unique_ptr<IActiveWindowWatch>()> makeActiveWindowWatch{};
     std::chrono::milliseconds focusSettleTime = kFocusSettleTime;
+    std::chrono::milliseconds rulesSettleTime = kRulesSettleTime;
     HookLibraryLocation hookLibrary = DefaultHookLibraryLocation();
     // The desktop notices of the mouse's switches, made at the first one (null: none shown).
     std::function<std::unique_ptr<IDesktopNotifier>()> makeNotifier{};
@@ -122,6 +124,8 @@ public:
     [[nodiscard]] const QTimer& FocusSettleTimer() const { return focusSettle_; }
     [[nodiscard]] const AppFollower& Follower() const { return follower_; }
     [[nodiscard]] bool WatchingFocus() const { return watch_ != nullptr; }
+    [[nodiscard]] bool WatchingRulesFile() const { return rulesWatch_ != nullptr; }
+    [[nodiscard]] const QTimer& RulesSettleTimer() const { return rulesSettle_; }
     [[nodiscard]] QAction& PauseAppProfilesItem() const { return *PauseApps1; }
     [[nodiscard]] bool Listening() const;
     [[nodiscard]] QString WebAddress() const;
@@ -138,6 +142,8 @@ private:
     void ReloadCurrentProfile();
     void UpdateTrayToolTip();
     void OpenOrCloseFocusWatch();
+    void OpenOrCloseRulesWatch();
+    void RulesFileEvents();
     void FocusEvents();
     void SwitchProfileForRule(int profile);
     void FollowTitlesIfARuleNeedsThem();
@@ -179,6 +185,10 @@ private:
     std::unique_ptr<IActiveWindowWatch> watch_;
     std::unique_ptr<QSocketNotifier> watchNotifier_;
     QTimer focusSettle_;
+    // The rules file's folder, watched while following is on: hand edits count at once.
+    std::unique_ptr<FileChangeWatch> rulesWatch_;
+    std::unique_ptr<QSocketNotifier> rulesNotifier_;
+    QTimer rulesSettle_;
     // A switch by a rule handed to the window: its selection coming back is no choice by hand.
     std::optional<int> ruleEcho_;
     std::vector<RulesProblem> problemsTold_;

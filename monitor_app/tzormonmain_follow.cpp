@@ -34,22 +34,59 @@ void TZORMONMAIN::ReloadAppRules() {
     const std::filesystem::path path = AppRulesPath();
     ParsedAppRules parsed = LoadAppRules(path);
     TellRulesProblems(parsed.problems);
+    const bool same = parsed.rules == follower_.Rules();
     follower_.SetRules(std::move(parsed.rules));
+    OpenOrCloseRulesWatch();
     OpenOrCloseFocusWatch();
     FollowTitlesIfARuleNeedsThem();
     // A rule for the window in front, or following just switched on, counts without a focus
     // change.
-    if (watch_) focusSettle_.start();
+    if (watch_ && !same) focusSettle_.start();
+}
+
+void TZORMONMAIN::OpenOrCloseRulesWatch() {
+    if (!follower_.Rules().following) {
+        // Nothing wakes the monitor while nothing is followed.
+        rulesSettle_.stop();
+        rulesNotifier_.reset();
+        rulesWatch_.reset();
+        return;
+    }
+    if (rulesWatch_) return;
+    std::string why;
+    rulesWatch_ = FileChangeWatch::Open(AppRulesPath(), why);
+    if (!rulesWatch_) {
+        qCWarning(lcFollow) << "hand edits of the rules file are seen only at the next start:"
+                            << QString::fromStdString(why);
+        return;
+    }
+    rulesNotifier_ = std::make_unique<QSocketNotifier>(rulesWatch_->Fd(), QSocketNotifier::Read);
+    connect(rulesNotifier_.get(), &QSocketNotifier::activated, this,
+            [this] { RunGuarded("rules file", [this] { RulesFileEvents(); }); });
+    // A change between the read and the watch would be missed.
+    rulesSettle_.start();
+}
+
+void TZORMONMAIN::RulesFileEvents() {
+    if (rulesWatch_ && rulesWatch_->TakeEvents()) rulesSettle_.start();
 }
 
 void TZORMONMAIN::TellRulesProblems(const std::vector<RulesProblem>& problems) {
-    // Each reload reads the file again; the same broken lines are told once.
-    if (problems == problemsTold_) return;
+    // The file is read at every change of it: a broken line is told once, also when lines
+    // above it came or went meanwhile.
+    std::vector<RulesProblem> fresh;
+    for (const RulesProblem& problem : problems) {
+        const bool told = std::any_of(
+            problemsTold_.begin(), problemsTold_.end(), [&](const RulesProblem& earlier) {
+                return earlier.text == problem.text && earlier.reason == problem.reason;
+            });
+        if (!told) fresh.push_back(problem);
+    }
     problemsTold_ = problems;
-    if (problems.empty()) return;
+    if (fresh.empty()) return;
     QStringList lines{Translate(ZOR_TEXT("THESE LINES OF %1 WERE SKIPPED:"))
                           .arg(QString::fromStdString(AppRulesPath().string()))};
-    for (const RulesProblem& problem : problems) {
+    for (const RulesProblem& problem : fresh) {
         lines << Translate(ZOR_TEXT("LINE %1: %2"))
                      .arg(problem.line)
                      .arg(QString::fromStdString(problem.reason));

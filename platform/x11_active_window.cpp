@@ -14,7 +14,10 @@ public:
         : client_(std::move(client)), xcb_(client_->Calls()) {
         activeAtom_ = client_->Atom("_NET_ACTIVE_WINDOW");
         nameAtom_ = client_->Atom("_NET_WM_NAME");
+        checkAtom_ = client_->Atom("_NET_SUPPORTING_WM_CHECK");
+        supportedAtom_ = client_->Atom("_NET_SUPPORTED");
         Select(client_->Root(), XCB_EVENT_MASK_PROPERTY_CHANGE);
+        teller_ = client_->FrontWindowTeller(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
         active_ = ReadActive();
         SelectFront(active_, FrontWindowEvents());
         xcb_.flush(client_->Connection());
@@ -55,9 +58,25 @@ private:
     [[nodiscard]] bool Drain(Next next) {
         bool changed = false;
         while (const XcbPtr<xcb_generic_event_t> event{next(client_->Connection())}) {
-            if ((event->response_type & kEventTypeMask) != XCB_PROPERTY_NOTIFY) continue;
+            const std::uint8_t type = event->response_type & kEventTypeMask;
+            if (type == XCB_DESTROY_NOTIFY) {
+                // The window manager has gone: nothing tells the window in front any more.
+                const auto* gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(event.get());
+                if (gone->window == teller_ && teller_ != XCB_WINDOW_NONE) {
+                    managerChanged_ = true;
+                    changed = true;
+                }
+                continue;
+            }
+            if (type != XCB_PROPERTY_NOTIFY) continue;
             const auto* notice = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-            if (notice->window == client_->Root() && notice->atom == activeAtom_) {
+            if (notice->window == client_->Root() &&
+                (notice->atom == checkAtom_ || notice->atom == supportedAtom_)) {
+                // A window manager that starts now may name the window in front it found
+                // without changing _NET_ACTIVE_WINDOW again.
+                managerChanged_ = true;
+                changed = true;
+            } else if (notice->window == client_->Root() && notice->atom == activeAtom_) {
                 changed = true;
             } else if (followTitles_ && notice->window == active_ &&
                        (notice->atom == nameAtom_ || notice->atom == XCB_ATOM_WM_NAME)) {
@@ -70,6 +89,10 @@ private:
     // The window in front as the root names it now; its titles followed, the one before it no
     // longer heard.
     void Refresh() {
+        if (managerChanged_) {
+            managerChanged_ = false;
+            teller_ = client_->FrontWindowTeller(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        }
         const xcb_window_t now = ReadActive();
         if (now != active_) {
             SelectFront(active_, kNoEvents);
@@ -95,7 +118,10 @@ private:
         xcb_.changeAttributes(client_->Connection(), window, XCB_CW_EVENT_MASK, &mask);
     }
 
+    // None while no window manager tells it: a value left by one that has gone names no window
+    // in front.
     xcb_window_t ReadActive() {
+        if (teller_ == XCB_WINDOW_NONE) return XCB_WINDOW_NONE;
         const std::vector<xcb_window_t> value = client_->WindowList(client_->Root(), activeAtom_);
         return value.size() == 1 ? value.front() : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
     }
@@ -103,9 +129,13 @@ private:
     std::unique_ptr<XcbClient> client_;
     const Xcb& xcb_;
     xcb_window_t active_ = XCB_WINDOW_NONE;
+    xcb_window_t teller_ = XCB_WINDOW_NONE;  // the window manager's check window
+    bool managerChanged_ = false;
     bool followTitles_ = true;
     xcb_atom_t activeAtom_ = XCB_ATOM_NONE;
     xcb_atom_t nameAtom_ = XCB_ATOM_NONE;
+    xcb_atom_t checkAtom_ = XCB_ATOM_NONE;
+    xcb_atom_t supportedAtom_ = XCB_ATOM_NONE;
 };
 
 }  // namespace
@@ -116,6 +146,15 @@ std::unique_ptr<IActiveWindowWatch> OpenX11ActiveWindowWatch(const std::string& 
         XcbClient::Open(display, "to watch the window in front on", why);
     if (!client) return nullptr;
     return std::make_unique<X11ActiveWindowWatch>(std::move(client));
+}
+
+bool X11FrontWindowKnown(const std::string& display, std::string& why) {
+    const std::unique_ptr<XcbClient> client =
+        XcbClient::Open(display, "to tell the window in front on", why);
+    if (!client) return false;
+    if (client->FrontWindowTeller() != XCB_WINDOW_NONE) return true;
+    why = "no window manager tells which window is in front (_NET_ACTIVE_WINDOW)";
+    return false;
 }
 
 }  // namespace zor

@@ -14,4 +14,8 @@ namespace zor {
 [[nodiscard]] std::unique_ptr<IActiveWindowWatch> OpenX11ActiveWindowWatch(
     const std::string& display, std::string& why);
 
+// Whether the window in front can be known on the X display `display` (empty: $DISPLAY): a
+// window manager there tells it. `why` says why not.
+[[nodiscard]] bool X11FrontWindowKnown(const std::string& display, std::string& why);
+
 }  // namespace zor

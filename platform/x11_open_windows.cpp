@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/x11_active_window.h"
 #include "platform/xcb_client.h"
 
 namespace zor {
@@ -22,6 +23,11 @@ std::vector<ActiveWindow> X11OpenWindows::List() {
         windows.push_back(std::move(described));
     }
     return windows;
+}
+
+bool X11OpenWindows::FrontWindowKnown() {
+    std::string why;
+    return X11FrontWindowKnown(display_, why);
 }
 
 }  // namespace zor

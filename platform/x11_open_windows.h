@@ -14,6 +14,7 @@ public:
     explicit X11OpenWindows(std::string display = {}) : display_(std::move(display)) {}
     // Empty without a display or a window manager that keeps the list.
     [[nodiscard]] std::vector<ActiveWindow> List() override;
+    [[nodiscard]] bool FrontWindowKnown() override;
 
 private:
     std::string display_;

@@ -1,5 +1,10 @@
 #include "platform/xcb_client.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
@@ -11,7 +16,26 @@ constexpr const char* kXcbLibrary = "libxcb.so.1";
 // Property values read at once; titles, classes and window lists are far shorter.
 constexpr std::uint32_t kMaxPropertyWords = 1024;
 
+[[nodiscard]] bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 }  // namespace
+
+bool IsThisMachine(std::string_view machine) {
+    std::array<char, 256> name{};
+    if (::gethostname(name.data(), name.size() - 1) != 0) return true;  // nothing to tell apart
+    const std::string_view here(name.data());
+    // Toolkits write the host name as gethostname gives it; some write it with the domain.
+    const auto first = [](std::string_view host) { return host.substr(0, host.find('.')); };
+    if (machine.find('.') == std::string_view::npos || here.find('.') == std::string_view::npos) {
+        return EqualNoCase(first(machine), first(here));
+    }
+    return EqualNoCase(machine, here);
+}
 
 bool Xcb::Load() {
     library = DlOpen(kXcbLibrary);
@@ -86,7 +110,7 @@ std::vector<std::uint8_t> XcbClient::Property(xcb_window_t window, xcb_atom_t pr
         xcb_.getProperty(connection_, 0, window, property, type, 0, kMaxPropertyWords);
     const XcbPtr<xcb_get_property_reply_t> reply{
         xcb_.getPropertyReply(connection_, cookie, nullptr)};
-    if (!reply || reply->type != type) return {};
+    if (!reply || (type != XCB_GET_PROPERTY_TYPE_ANY && reply->type != type)) return {};
     const auto* bytes = static_cast<const std::uint8_t*>(xcb_.propertyValue(reply.get()));
     const int length = xcb_.propertyValueLength(reply.get());
     if (bytes == nullptr || length <= 0) return {};
@@ -99,6 +123,25 @@ std::vector<xcb_window_t> XcbClient::WindowList(xcb_window_t window, xcb_atom_t 
     if (!windows.empty())
         std::memcpy(windows.data(), value.data(), windows.size() * sizeof(xcb_window_t));
     return windows;
+}
+
+xcb_window_t XcbClient::FrontWindowTeller(std::uint32_t events) {
+    const xcb_atom_t check = Atom("_NET_SUPPORTING_WM_CHECK");
+    const std::vector<xcb_window_t> named = WindowList(root_, check);
+    if (named.size() != 1) return XCB_WINDOW_NONE;
+    if (events != 0) xcb_.changeAttributes(connection_, named.front(), XCB_CW_EVENT_MASK, &events);
+    // Left behind by a window manager that has gone, the root's property names a window that
+    // is no more.
+    if (WindowList(named.front(), check) != named) return XCB_WINDOW_NONE;
+    const std::vector<std::uint8_t> supported =
+        Property(root_, Atom("_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    std::vector<xcb_atom_t> atoms(supported.size() / sizeof(xcb_atom_t));
+    if (!atoms.empty())
+        std::memcpy(atoms.data(), supported.data(), atoms.size() * sizeof(xcb_atom_t));
+    if (std::find(atoms.begin(), atoms.end(), Atom("_NET_ACTIVE_WINDOW")) == atoms.end()) {
+        return XCB_WINDOW_NONE;
+    }
+    return named.front();
 }
 
 ActiveWindow XcbClient::Describe(xcb_window_t window) {
@@ -115,8 +158,13 @@ ActiveWindow XcbClient::Describe(xcb_window_t window) {
     std::vector<std::uint8_t> title = Property(window, nameAtom_, utf8Atom_);
     if (title.empty()) title = Property(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING);
     described.title.assign(title.begin(), title.end());
+    // A process number is this machine's only for a client of this machine (not one of ssh -X).
+    const std::vector<std::uint8_t> machine =
+        Property(window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_GET_PROPERTY_TYPE_ANY);
+    const bool local =
+        machine.empty() || IsThisMachine(std::string(machine.begin(), machine.end()).c_str());
     const std::vector<std::uint8_t> pid = Property(window, pidAtom_, XCB_ATOM_CARDINAL);
-    if (pid.size() == sizeof(std::uint32_t)) {
+    if (local && pid.size() == sizeof(std::uint32_t)) {
         std::uint32_t value = 0;
         std::memcpy(&value, pid.data(), sizeof value);
         described.exe = ExecutableName(value);

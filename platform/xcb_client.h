@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/active_window.h"
@@ -67,7 +68,14 @@ public:
                                                      xcb_atom_t type);
     // The windows of a property holding a list of them (_NET_ACTIVE_WINDOW, _NET_CLIENT_LIST).
     [[nodiscard]] std::vector<xcb_window_t> WindowList(xcb_window_t window, xcb_atom_t property);
-    // Its class, instance, title and its process's executable, as far as they can be read.
+    // The window manager's check window when the window manager tells the window in front: the
+    // root's _NET_SUPPORTING_WM_CHECK names a window that names itself, and _NET_SUPPORTED
+    // lists _NET_ACTIVE_WINDOW. XCB_WINDOW_NONE otherwise (no window manager, or one that does
+    // not tell). `events` are selected on the check window before it is read, so that its
+    // going is heard.
+    [[nodiscard]] xcb_window_t FrontWindowTeller(std::uint32_t events = 0);
+    // Its class, instance, title and its process's executable, as far as they can be read (a
+    // window of another machine has no executable here).
     [[nodiscard]] ActiveWindow Describe(xcb_window_t window);
 
 private:
@@ -78,6 +86,9 @@ private:
     xcb_atom_t utf8Atom_ = XCB_ATOM_NONE;
     xcb_atom_t pidAtom_ = XCB_ATOM_NONE;
 };
+
+// Whether WM_CLIENT_MACHINE `machine` names this host.
+[[nodiscard]] bool IsThisMachine(std::string_view machine);
 
 // The file name of a process's executable; empty when it cannot be read (another machine's
 // client, a process of another user).

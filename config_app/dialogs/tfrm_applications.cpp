@@ -65,6 +65,10 @@ constexpr MatchBy kByOrder[] = {MatchBy::Exe, MatchBy::Class, MatchBy::Title};
             return Tr(
                 ZOR_TEXT("ONLY X11 APPLICATIONS (XWAYLAND, MOST GAMES) ARE FOLLOWED; NATIVE "
                          "WAYLAND WINDOWS ARE NOT."));
+        case FollowedWindows::NoWindowManager:
+            return Tr(
+                ZOR_TEXT("THE WINDOW IN FRONT CANNOT BE KNOWN HERE: NO WINDOW MANAGER TELLS IT. "
+                         "THE RULES ARE KEPT BUT SWITCH NOTHING."));
         case FollowedWindows::None:
             break;
     }
@@ -79,10 +83,14 @@ QString OpenWindowCaption(const ActiveWindow& window) {
     std::string name = window.exe;
     if (name.empty()) name = window.windowClass;
     if (name.empty()) name = window.instance;
-    if (window.title.empty()) return QString::fromStdString(name);
-    if (name.empty()) return QString::fromStdString(window.title);
-    return QString::fromStdString(name) + QStringLiteral(" — ") +
-           QString::fromStdString(window.title);
+    QString caption = QString::fromStdString(name.empty() ? window.title : name);
+    if (!name.empty() && !window.title.empty()) {
+        caption += QStringLiteral(" — ") + QString::fromStdString(window.title);
+    }
+    // A program that does not give its process (or a window of another machine) is never
+    // matched by EXE.
+    if (window.exe.empty()) caption += QLatin1Char(' ') + Tr(ZOR_TEXT("(NO EXE)"));
+    return caption;
 }
 
 std::string RuleNameOf(const ActiveWindow& window, MatchBy by) {
@@ -126,6 +134,9 @@ TFrmApplications::TFrmApplications(QWidget* owner, const ApplicationsDialogServi
         CheckFollow_->setChecked(!on);
     });
 
+    if (s_.followed != FollowedWindows::None && !s_.openWindows.FrontWindowKnown()) {
+        s_.followed = FollowedWindows::NoWindowManager;
+    }
     LabelDesktop_ = new QLabel(FollowedText(s_.followed), this);  // owned by the window
     LabelDesktop_->setObjectName(QStringLiteral("LabelDesktop"));
     LabelDesktop_->setGeometry(kDialogMargin, 78, kWidth, 38);

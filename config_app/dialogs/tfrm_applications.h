@@ -28,7 +28,8 @@ struct ApplicationsDialogServices {
     FollowedWindows followed = FollowedWindows::All;
 };
 
-// A window's entry in the choice of open windows: "firefox — Mozilla Firefox".
+// A window's entry in the choice of open windows: "firefox — Mozilla Firefox", with "(NO EXE)"
+// after a window that cannot be matched by its program.
 [[nodiscard]] QString OpenWindowCaption(const ActiveWindow& window);
 // What a rule made from `window` looks for when it matches `by`; empty when the window does not
 // tell that.

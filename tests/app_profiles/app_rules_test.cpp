@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,17 +67,81 @@ TEST(ParseAppRules, TakesGoodLinesAndTellsEachSkippedOneByItsNumber) {
               std::string::npos);
 }
 
-TEST(ParseAppRules, ReadsBackWhatItWrites) {
-    const AppRules rules{true,
-                         {{MatchBy::Title, "Counter-Strike 2", 3},
-                          {MatchBy::Exe, "firefox-esr", 0},
-                          {MatchBy::Class, "steam_app_730", 4}}};
-    const std::vector<std::string> skipped{"exe PROFILE9 game", "window PROFILE1 x"};
-    const ParsedAppRules parsed = ParseAppRules(FormatAppRules(rules, skipped));
-    EXPECT_EQ(parsed.rules, rules);
-    EXPECT_TRUE(parsed.problems.empty());
-    // Kept again by the next rewrite, not lost after the first.
-    EXPECT_EQ(parsed.skippedLines, skipped);
+// The user's comments, blank lines and lines that are no rules stay where they stand; an edit
+// changes only the rule lines it concerns.
+TEST(AppRulesEdits, ChangeOnlyTheLinesTheyConcern) {
+    constexpr const char* kMine =
+        "# my games\n"
+        "\n"
+        "following ON\n"
+        "exe PROFILE1 a\n"
+        "# work\n"
+        "window PROFILE1 x\n"
+        "CLASS profile5 Steam\n"
+        "exe PROFILE2 A\n"
+        "\n"
+        "# not understood, kept: exe PROFILE9 old\n";
+    struct Case {
+        const char* what;
+        const char* before;
+        std::function<ParsedAppRules(const ParsedAppRules&)> edit;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"a new rule comes after the last one", kMine,
+         [](const ParsedAppRules& p) {
+             return WithRule(p, {MatchBy::Title, "Doom", 3});
+         },
+         "# my games\n\nfollowing ON\nexe PROFILE1 a\n# work\nwindow PROFILE1 x\n"
+         "CLASS profile5 Steam\ntitle PROFILE4 Doom\nexe PROFILE2 A\n\n"
+         "# not understood, kept: exe PROFILE9 old\n"},
+        {"a rule for the same application changes in place, its name as written", kMine,
+         [](const ParsedAppRules& p) {
+             return WithRule(p, {MatchBy::Class, "steam", 1});
+         },
+         "# my games\n\nfollowing ON\nexe PROFILE1 a\n# work\nwindow PROFILE1 x\n"
+         "class PROFILE2 Steam\nexe PROFILE2 A\n\n# not understood, kept: exe PROFILE9 old\n"},
+        {"a removed rule takes the second one that was skipped with it", kMine,
+         [](const ParsedAppRules& p) { return WithoutRules(p, "a", std::nullopt); },
+         "# my games\n\nfollowing ON\n# work\nwindow PROFILE1 x\nCLASS profile5 Steam\n\n"
+         "# not understood, kept: exe PROFILE9 old\n"},
+        {"remove by another way of matching leaves it", kMine,
+         [](const ParsedAppRules& p) { return WithoutRules(p, "a", MatchBy::Title); }, kMine},
+        {"following changes on its line", kMine,
+         [](const ParsedAppRules& p) { return WithFollowing(p, false); },
+         "# my games\n\nfollowing off\nexe PROFILE1 a\n# work\nwindow PROFILE1 x\n"
+         "CLASS profile5 Steam\nexe PROFILE2 A\n\n# not understood, kept: exe PROFILE9 old\n"},
+        {"following comes before the first rule where no line says it",
+         "# mine\nexe PROFILE1 a\nfollowing maybe\n",
+         [](const ParsedAppRules& p) { return WithFollowing(p, true); },
+         "# mine\nfollowing on\nexe PROFILE1 a\nfollowing maybe\n"},
+        {"a new file explains itself", "",
+         [](const ParsedAppRules& p) {
+             return WithRule(WithFollowing(p, true), {MatchBy::Exe, "g", 0});
+         },
+         "# zor: a profile for each application. One rule per line:\n"
+         "#   <exe|class|title> <PROFILE1..PROFILE5> <application>\n"
+         "# exe: the program's file name; class: its window class; title: a part of the window\n"
+         "# title. Letter case does not matter; the first rule that matches wins.\n"
+         "following on\nexe PROFILE1 g\n"},
+        {"carriage returns stay, and new lines get them",
+         "following on\r\nexe PROFILE1 a\r\n# note\r\n",
+         [](const ParsedAppRules& p) {
+             return WithRule(WithRule(p, {MatchBy::Exe, "a", 2}), {MatchBy::Exe, "b", 1});
+         },
+         "following on\r\nexe PROFILE3 a\r\nexe PROFILE2 b\r\n# note\r\n"},
+        {"a last line without a line break is kept", "exe PROFILE1 a\n# last",
+         [](const ParsedAppRules& p) {
+             return WithRule(p, {MatchBy::Exe, "b", 1});
+         },
+         "exe PROFILE1 a\nexe PROFILE2 b\n# last\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ParsedAppRules after = c.edit(ParseAppRules(c.before));
+        EXPECT_EQ(FormatAppRules(after), c.after);
+        EXPECT_EQ(after, ParseAppRules(c.after)) << "what an edit gives is the file read anew";
+    }
 }
 
 TEST(MatchAppRule, FirstMatchingRuleInFileOrderWins) {
@@ -111,9 +176,9 @@ TEST(AppRulesFile, MissingIsEmptyAndASaveIsPrivateAndReadBack) {
     EXPECT_EQ(none.rules, AppRules{});
     EXPECT_TRUE(none.problems.empty());
 
-    const AppRules rules{true, {{MatchBy::Exe, "game", 2}}};
+    const ParsedAppRules rules = ParseAppRules("following on\nexe PROFILE3 game\n");
     SaveAppRules(path, rules);
-    EXPECT_EQ(LoadAppRules(path).rules, rules);
+    EXPECT_EQ(LoadAppRules(path), rules);
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(fs::status(path.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);

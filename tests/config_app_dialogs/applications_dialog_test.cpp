@@ -29,7 +29,9 @@ namespace fs = std::filesystem;
 class FixedOpenWindows final : public IOpenWindows {
 public:
     std::vector<ActiveWindow> List() override { return windows; }
+    bool FrontWindowKnown() override { return frontKnown; }
     std::vector<ActiveWindow> windows;
+    bool frontKnown = true;
 };
 
 class CountingMonitor final : public IPeerMessenger {
@@ -112,12 +114,43 @@ TEST_F(ApplicationsDialogTest, ShowsTheFileAsItIsWhenOpenedWithItsBrokenLines) {
     EXPECT_EQ(Rows(dialog), (QStringList{"firefox · EXE · PROFILE2", "Doom · TITLE · PROFILE4"}));
     EXPECT_TRUE(dialog.LabelProblems()->text().endsWith(QStringLiteral(": 3")))
         << dialog.LabelProblems()->text().toStdString();
-    // The open windows are offered after the prompt, named by program and title.
+    // The open windows are offered after the prompt, named by program and title; those that
+    // cannot be matched by EXE say so.
     ASSERT_EQ(dialog.ComboOpenWindows()->count(), 4);
     EXPECT_EQ(dialog.ComboOpenWindows()->itemText(1), QStringLiteral("firefox — Mozilla Firefox"));
-    EXPECT_EQ(dialog.ComboOpenWindows()->itemText(2), QStringLiteral("Steam — Steam"));
-    EXPECT_EQ(dialog.ComboOpenWindows()->itemText(3), QStringLiteral("Untitled game"));
+    EXPECT_EQ(dialog.ComboOpenWindows()->itemText(2), QStringLiteral("Steam — Steam (NO EXE)"));
+    EXPECT_EQ(dialog.ComboOpenWindows()->itemText(3), QStringLiteral("Untitled game (NO EXE)"));
     EXPECT_EQ(monitor.told, 0) << "opening changes nothing";
+}
+
+// Where no window manager tells the window in front, nothing switches: the window says why.
+TEST_F(ApplicationsDialogTest, SaysWhatThisDesktopLetsBeFollowed) {
+    struct Case {
+        FollowedWindows desktop;
+        bool frontKnown;
+        const char* says;
+    };
+    const Case cases[] = {
+        {FollowedWindows::All, true,
+         "THE WINDOWS OF ALL APPLICATIONS ARE FOLLOWED ON THIS DESKTOP."},
+        {FollowedWindows::All, false,
+         "THE WINDOW IN FRONT CANNOT BE KNOWN HERE: NO WINDOW MANAGER TELLS IT. THE RULES ARE KEPT "
+         "BUT SWITCH NOTHING."},
+        {FollowedWindows::X11Only, false,
+         "THE WINDOW IN FRONT CANNOT BE KNOWN HERE: NO WINDOW MANAGER TELLS IT. THE RULES ARE KEPT "
+         "BUT SWITCH NOTHING."},
+        {FollowedWindows::None, false,
+         "THIS DESKTOP DOES NOT TELL WHICH WINDOW IS IN FRONT: THE RULES ARE KEPT BUT SWITCH "
+         "NOTHING."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        windows.frontKnown = c.frontKnown;
+        const TFrmApplications dialog(&owner, Services(c.desktop));
+        const auto* label = dialog.findChild<QLabel*>(QStringLiteral("LabelDesktop"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), Translate(QString::fromUtf8(c.says)));
+    }
 }
 
 // A chosen window fills in what the chosen way of matching looks at; a window that does not
@@ -242,7 +275,7 @@ TEST_F(ApplicationsDialogTest, TextsFitEveryControlIsNamedAndPicturesAreKept) {
         "title PROFILE4 A very long window title that the row has to cut short in the list\n"
         "exe PROFILE9 game\n");
     const FollowedWindows desktops[] = {FollowedWindows::All, FollowedWindows::X11Only,
-                                        FollowedWindows::None};
+                                        FollowedWindows::None, FollowedWindows::NoWindowManager};
     struct Named {
         const char* objectName;
         const char* english;
@@ -262,7 +295,10 @@ TEST_F(ApplicationsDialogTest, TextsFitEveryControlIsNamedAndPicturesAreKept) {
         for (const FollowedWindows desktop : desktops) {
             SCOPED_TRACE(language.toStdString() + " desktop " +
                          std::to_string(static_cast<int>(desktop)));
-            TFrmApplications dialog(&owner, Services(desktop));
+            // The window finds out itself that no window manager tells the window in front.
+            windows.frontKnown = desktop != FollowedWindows::NoWindowManager;
+            TFrmApplications dialog(&owner,
+                                    Services(windows.frontKnown ? desktop : FollowedWindows::All));
             dialog.show();
             // The longest texts the window tells.
             dialog.BtnRemove()->click();

@@ -126,23 +126,21 @@ TEST(AppRuleEdits, EachEditIsStoredWithTheBrokenLinesAndTold) {
     }
 }
 
-TEST(AppRuleEdits, BrokenLinesAreToldAndSurviveTheEdit) {
+TEST(AppRuleEdits, TheUsersLinesStayWhereTheyStandAndBrokenOnesAreTold) {
     const test::TempDir dir;
     const AppRulesPlace place{dir.Path() / "applications.conf", dir.Path()};
-    std::ofstream(place.file) << "following on\nexe PROFILE9 game\nwindow PROFILE1 x\n"
-                                 "class PROFILE1 Steam\n";
+    std::ofstream(place.file) << "# games\nfollowing on\nexe PROFILE9 game\n\nwindow PROFILE1 x\n"
+                                 "class PROFILE1 Steam\n# the end\n";
     RecordingMonitor monitor;
 
     const AppRulesEditOutcome outcome = AddAppRule(place, monitor, {MatchBy::Exe, "editor", 4});
 
     ASSERT_EQ(outcome.parsed.problems.size(), 2U);
-    EXPECT_EQ(outcome.parsed.problems[0].line, 2);
-    EXPECT_EQ(outcome.parsed.problems[1].line, 3);
-    const std::string text = ReadText(place.file);
-    EXPECT_NE(text.find("exe PROFILE9 game"), std::string::npos) << text;
-    EXPECT_NE(text.find("window PROFILE1 x"), std::string::npos) << text;
-    EXPECT_EQ(LoadAppRules(place.file).rules,
-              (AppRules{true, {{MatchBy::Class, "Steam", 0}, {MatchBy::Exe, "editor", 4}}}));
+    EXPECT_EQ(outcome.parsed.problems[0].line, 3);
+    EXPECT_EQ(outcome.parsed.problems[1].line, 5);
+    EXPECT_EQ(ReadText(place.file),
+              "# games\nfollowing on\nexe PROFILE9 game\n\nwindow PROFILE1 x\n"
+              "class PROFILE1 Steam\nexe PROFILE5 editor\n# the end\n");
 }
 
 }  // namespace

@@ -26,13 +26,13 @@ Display* Dpy(void* display) {
 
 std::unique_ptr<OpenboxDesktop> OpenboxDesktop::Start(const std::filesystem::path& folder,
                                                       const std::vector<TestWindow>& windows,
-                                                      std::string& error) {
-    const std::filesystem::path openbox = FindOnPath("openbox");
-    if (openbox.empty()) {
+                                                      std::string& error, bool startManager) {
+    if (FindOnPath("openbox").empty()) {
         error = "openbox is not installed";
         return nullptr;
     }
     auto desktop = std::unique_ptr<OpenboxDesktop>(new OpenboxDesktop());
+    desktop->folder_ = folder;
     desktop->xvfb_ = Xvfb::Start(error);
     if (!desktop->xvfb_) {
         if (error.empty()) error = "Xvfb is not installed";
@@ -45,23 +45,35 @@ std::unique_ptr<OpenboxDesktop> OpenboxDesktop::Start(const std::filesystem::pat
     }
     for (const TestWindow& window : windows)
         desktop->windows_.push_back(desktop->MakeWindow(window));
-    desktop->wm_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"/usr/bin/env", "DISPLAY=" + desktop->DisplayName(),
-                                 openbox.string(), "--sm-disable"},
-        folder / "openbox.log");
+    if (startManager && !desktop->StartManager(error)) return nullptr;
+    return desktop;
+}
+
+bool OpenboxDesktop::StartManager(std::string& error) {
+    wm_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"/usr/bin/env", "DISPLAY=" + DisplayName(),
+                                 FindOnPath("openbox").string(), "--sm-disable"},
+        folder_ / "openbox.log");
     // Up once it names itself on the root window.
-    if (!desktop->WaitFor([&] { return desktop->RootWindowProperty("_NET_SUPPORTING_WM_CHECK"); },
-                          kStartLimit)) {
-        error = "openbox did not start (see " + (folder / "openbox.log").string() + ")";
-        return nullptr;
+    if (!WaitFor([&] { return RootWindowProperty("_NET_SUPPORTING_WM_CHECK"); }, kStartLimit)) {
+        error = "openbox did not start (see " + (folder_ / "openbox.log").string() + ")";
+        return false;
     }
-    for (const WindowId window : desktop->windows_) {
-        if (!desktop->WaitFor([&] { return desktop->Managed(window); }, kStartLimit)) {
+    for (const WindowId window : windows_) {
+        if (!WaitFor([&] { return Managed(window); }, kStartLimit)) {
             error = "openbox did not manage the test windows";
-            return nullptr;
+            return false;
         }
     }
-    return desktop;
+    return true;
+}
+
+void OpenboxDesktop::LeaveActive(WindowId window) {
+    Display* d = Dpy(display_);
+    const long id = static_cast<long>(window);
+    XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), XA_WINDOW,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&id), 1);
+    XFlush(d);
 }
 
 OpenboxDesktop::~OpenboxDesktop() {

@@ -26,10 +26,16 @@ public:
 
     // Null when Xvfb or openbox is missing or does not come up; `error` says which. The windows
     // are mapped before openbox starts, which then manages them all (a window mapped while it
-    // starts may be missed). Openbox's output goes to a log in `folder`.
+    // starts may be missed). Openbox's output goes to a log in `folder`. Without
+    // `startManager` openbox is started later, by StartManager.
     static std::unique_ptr<OpenboxDesktop> Start(const std::filesystem::path& folder,
                                                  const std::vector<TestWindow>& windows,
-                                                 std::string& error);
+                                                 std::string& error, bool startManager = true);
+    // Starts openbox and waits until it manages the windows; false with `error` when not.
+    [[nodiscard]] bool StartManager(std::string& error);
+    // Sets the root's _NET_ACTIVE_WINDOW itself, as a window manager that went before leaves
+    // it; openbox starting then puts that window in front.
+    void LeaveActive(WindowId window);
     ~OpenboxDesktop();
     OpenboxDesktop(const OpenboxDesktop&) = delete;
     OpenboxDesktop& operator=(const OpenboxDesktop&) = delete;
@@ -54,6 +60,7 @@ private:
     [[nodiscard]] bool Managed(WindowId window);
     [[nodiscard]] WindowId MakeWindow(const TestWindow& spec);
 
+    std::filesystem::path folder_;
     std::unique_ptr<Xvfb> xvfb_;
     std::unique_ptr<ChildProcess> wm_;
     std::vector<WindowId> windows_;

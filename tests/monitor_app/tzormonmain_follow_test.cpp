@@ -326,6 +326,65 @@ TEST_F(MonitorFollowTest, WhilePausedNothingSwitchesAndTheFocusCountsOnResuming)
     EXPECT_EQ(mouse.firmware.UpdateCount(), 1U);
 }
 
+// Editors and zor replace the file by rename, others write it in place: either counts at once,
+// without a message; a broken line is told once however often the file is read.
+TEST_F(MonitorFollowTest, HandEditsOfTheRulesFileCountAtOnce) {
+    WriteRules("following on\nclass PROFILE4 Other\n");
+    TZORMONMAIN form(FollowingServices());
+    ASSERT_TRUE(form.WatchingRulesFile());
+    desktop.Focus(kGame);
+    const fs::path file = home.ConfigHome() / "zor" / "applications.conf";
+    const auto byRename = [&](const std::string& text) {
+        std::ofstream(file.string() + ".new") << text;
+        fs::rename(file.string() + ".new", file);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> edit;
+        int profile;
+        std::size_t told;
+    };
+    const Step steps[] = {
+        {"written in place", [&] { WriteRules("following on\nclass PROFILE5 GameClass\n"); },
+         kGameProfile, 0},
+        {"replaced by rename", [&] { byRename("following on\nclass PROFILE2 GameClass\n"); }, 1, 0},
+        {"a broken line",
+         [&] { byRename("following on\nclass PROFILE3 GameClass\nexe PROFILE9 x\n"); }, 2, 1},
+        {"lines above it come",
+         [&] { byRename("# mine\n\nfollowing on\nclass PROFILE4 GameClass\nexe PROFILE9 x\n"); }, 3,
+         1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit();
+        ASSERT_TRUE(WaitFor([&] { return MouseProfile() == step.profile; }, kWait));
+        EXPECT_EQ(presenter.shown.size(), step.told);
+    }
+
+    // Following switched off by hand: the monitor no longer watches the file or the focus.
+    WriteRules("following off\nclass PROFILE4 GameClass\n");
+    ASSERT_TRUE(WaitFor([&] { return !form.WatchingRulesFile(); }, kWait));
+    EXPECT_FALSE(form.WatchingFocus());
+}
+
+TEST_F(MonitorFollowTest, ABurstOfWritesIsReadOnce) {
+    WriteRules("following on\nclass PROFILE4 Other\n");
+    MonitorServices services = FollowingServices();
+    // Long enough that this thread, which also runs the form's loop, never outlasts it between
+    // two writes.
+    services.rulesSettleTime = 1000ms;
+    TZORMONMAIN form(services);
+    desktop.Focus(kGame);
+    ASSERT_TRUE(WaitFor([&] { return !form.RulesSettleTimer().isActive(); }, kWait));
+    const std::uint64_t updates = mouse.firmware.UpdateCount();
+    WriteRules("following on\nclass PROFILE2 GameClass\n");
+    ASSERT_TRUE(WaitFor([&] { return form.RulesSettleTimer().isActive(); }, kWait));
+    WriteRules("following on\nclass PROFILE5 GameClass\n");
+    ASSERT_TRUE(WaitFor([&] { return MouseProfile() == kGameProfile; }, kWait));
+    EXPECT_EQ(mouse.firmware.UpdateCount(), updates + 1)
+        << "a write the next one replaced was read";
+}
+
 // Without a tray the warning is a modal box: shown while the message is handled, it would hold
 // its sender until the user closes it.
 TEST_F(MonitorFollowTest, ABrokenRulesWarningWaitsUntilTheMessageIsAnswered) {

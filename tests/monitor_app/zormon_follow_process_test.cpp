@@ -29,16 +29,23 @@ constexpr long kFactoryProfile = 2;
 
 class ZormonFollowProcess : public test::ZormonSimFixture {
 protected:
+    // Whether the window manager runs before zormon starts.
+    [[nodiscard]] virtual bool ManagerFirst() const { return true; }
+
     void SetUp() override {
         std::string error;
         desktop_ = test::OpenboxDesktop::Start(
             home_.Home(), {{"game", "GameClass", "Level 1"}, {"editor", "Editor", "notes.txt"}},
-            error);
+            error, ManagerFirst());
         if (!desktop_) GTEST_SKIP() << error;
         AddEnvironment("DISPLAY", desktop_->DisplayName());
         game_ = desktop_->Window(0);
         editor_ = desktop_->Window(1);
-        Activate(editor_);
+        if (ManagerFirst()) {
+            Activate(editor_);
+        } else {
+            desktop_->LeaveActive(game_);
+        }
 
         fs::create_directories(home_.ConfigHome() / "zor");
         std::ofstream(home_.ConfigHome() / "zor" / "applications.conf")
@@ -98,6 +105,23 @@ TEST_F(ZormonFollowProcess, TheMouseFollowsTheFocusAndABurstEndsInOneSwitch) {
     Activate(editor_);
     EXPECT_TRUE(Follows(kFactoryProfile));
     EXPECT_EQ(Dump("update_count"), updates + 2);
+    EXPECT_EQ(monitor_->Stop(), 0);
+}
+
+class ZormonFollowLateManager : public ZormonFollowProcess {
+protected:
+    [[nodiscard]] bool ManagerFirst() const override { return false; }
+};
+
+// A session whose window manager starts after zormon (or is restarted): the window it puts in
+// front at its start is followed without waiting for a change of the focus.
+TEST_F(ZormonFollowLateManager, TheWindowInFrontIsFollowedOnceAWindowManagerTellsIt) {
+    std::string error;
+    ASSERT_TRUE(desktop_->StartManager(error)) << error;
+    ASSERT_TRUE(desktop_->WaitActive(game_, kWait));
+    EXPECT_TRUE(Follows(kGameProfile));
+    Activate(editor_);
+    EXPECT_TRUE(Follows(kFactoryProfile));
     EXPECT_EQ(monitor_->Stop(), 0);
 }
 

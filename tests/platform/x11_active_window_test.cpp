@@ -37,6 +37,7 @@ protected:
 };
 
 TEST_F(X11ActiveWindowTest, FollowsTheWindowInFrontAndItsTitle) {
+    (void)AnnounceWindowManager();
     std::string why;
     const std::unique_ptr<IActiveWindowWatch> watch = OpenX11ActiveWindowWatch(xvfb_->Name(), why);
     ASSERT_NE(watch, nullptr) << why;
@@ -77,6 +78,7 @@ TEST_F(X11ActiveWindowTest, FollowsTheWindowInFrontAndItsTitle) {
 // A change the watch has not taken yet (its event may sit unseen in libxcb's queue) still
 // counts when the window in front is asked for.
 TEST_F(X11ActiveWindowTest, TheWindowInFrontIsReadWhenAskedFor) {
+    (void)AnnounceWindowManager();
     std::string why;
     const std::unique_ptr<IActiveWindowWatch> watch = OpenX11ActiveWindowWatch(xvfb_->Name(), why);
     ASSERT_NE(watch, nullptr) << why;
@@ -87,6 +89,48 @@ TEST_F(X11ActiveWindowTest, TheWindowInFrontIsReadWhenAskedFor) {
     // Its title is followed from then on, as after a change taken from the descriptor.
     EXPECT_TRUE(SomeoneHearsPropertiesOf(game));
     EXPECT_TRUE(watch->TakeEvents()) << "the change itself is still told";
+}
+
+// A window manager that starts after the watch may name the window in front it finds without
+// changing _NET_ACTIVE_WINDOW again; one that has gone leaves the property behind, naming a
+// window nothing tells to be in front any more.
+TEST_F(X11ActiveWindowTest, TheWindowInFrontCountsOnlyWhileAWindowManagerTellsIt) {
+    std::string why;
+    const std::unique_ptr<IActiveWindowWatch> watch = OpenX11ActiveWindowWatch(xvfb_->Name(), why);
+    ASSERT_NE(watch, nullptr) << why;
+    const ::Window game = MakeGameWindow();
+    Activate(game);  // as a window manager that went before left it
+    ASSERT_TRUE(WaitForChange(*watch));
+    EXPECT_EQ(watch->Current(), std::nullopt) << "no window manager tells it";
+
+    const ::Window manager = AnnounceWindowManager();
+    ASSERT_TRUE(WaitForChange(*watch));
+    EXPECT_EQ(watch->Current(), (ActiveWindow{SelfName(), "GameClass", "gameinst", kGameTitle}));
+
+    XDestroyWindow(display_, manager);
+    XFlush(display_);
+    ASSERT_TRUE(WaitForChange(*watch));
+    EXPECT_EQ(watch->Current(), std::nullopt);
+}
+
+TEST_F(X11ActiveWindowTest, TellsWhetherTheWindowInFrontCanBeKnown) {
+    std::string why;
+    EXPECT_FALSE(X11FrontWindowKnown(xvfb_->Name(), why));
+    EXPECT_NE(why.find("no window manager"), std::string::npos) << why;
+
+    const ::Window quiet = AnnounceWindowManager({"_NET_CLIENT_LIST"});
+    EXPECT_FALSE(X11FrontWindowKnown(xvfb_->Name(), why)) << "it does not tell the window in front";
+    XDestroyWindow(display_, quiet);
+
+    const ::Window manager = AnnounceWindowManager();
+    why.clear();
+    EXPECT_TRUE(X11FrontWindowKnown(xvfb_->Name(), why)) << why;
+    XDestroyWindow(display_, manager);
+    XFlush(display_);
+    EXPECT_FALSE(X11FrontWindowKnown(xvfb_->Name(), why)) << "its check window is gone";
+
+    EXPECT_FALSE(X11FrontWindowKnown(":4711", why));
+    EXPECT_NE(why.find("no X display"), std::string::npos) << why;
 }
 
 TEST(X11ActiveWindow, WithoutADisplayThereIsNoWatchAndItSaysWhy) {

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,6 +37,36 @@ TEST_F(X11OpenWindowsTest, ListsTheManagedWindowsWithWhatTheyTellOfThemselves) {
                                {"", "", "", "Notes"},
                                {SelfName(), "GameClass", "gameinst", kGameTitle},
                            }));
+}
+
+// A client of another machine (ssh -X) names its own processes: its _NET_WM_PID may be any
+// program's here.
+TEST_F(X11OpenWindowsTest, AWindowOfAnotherMachineHasNoExecutableHere) {
+    std::array<char, 256> host{};
+    ASSERT_EQ(::gethostname(host.data(), host.size() - 1), 0);
+    const std::string here(host.data());
+    std::string upper = here;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    struct Case {
+        std::optional<std::string> machine;  // WM_CLIENT_MACHINE; nullopt: not set
+        bool local;
+    };
+    const Case cases[] = {
+        {std::nullopt, true}, {here, true},
+        {upper, true},        {here + ".example.org", here.find('.') == std::string::npos},
+        {"elsewhere", false}, {"elsewhere.example.org", false},
+    };
+    X11OpenWindows open(xvfb_->Name());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine.value_or("(not set)"));
+        const ::Window w = MakeGameWindow();
+        if (c.machine) SetText(w, "WM_CLIENT_MACHINE", "STRING", *c.machine);
+        SetClientList({w});
+        const std::vector<ActiveWindow> listed = open.List();
+        ASSERT_EQ(listed.size(), 1U);
+        EXPECT_EQ(listed[0].exe, c.local ? SelfName() : std::string());
+        EXPECT_EQ(listed[0].windowClass, "GameClass");
+    }
 }
 
 // A program updated while it runs (a package upgrade) still has its name: the kernel marks its

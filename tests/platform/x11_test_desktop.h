@@ -75,6 +75,29 @@ protected:
         return std::filesystem::read_symlink("/proc/self/exe").filename().string();
     }
 
+    // What a window manager that tells the window in front puts on the root: its check window,
+    // which names itself, and _NET_SUPPORTED with `supported` in it. Returns the check window;
+    // destroying it is the window manager's going.
+    ::Window AnnounceWindowManager(const std::vector<const char*>& supported = {
+                                       "_NET_ACTIVE_WINDOW", "_NET_CLIENT_LIST"}) {
+        const ::Window check = MakeWindow();
+        const Atom checkAtom = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+        const long id = static_cast<long>(check);
+        XChangeProperty(display_, check, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&id), 1);
+        std::vector<long> atoms;
+        for (const char* name : supported)
+            atoms.push_back(static_cast<long>(XInternAtom(display_, name, False)));
+        XChangeProperty(display_, DefaultRootWindow(display_),
+                        XInternAtom(display_, "_NET_SUPPORTED", False), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(atoms.data()),
+                        static_cast<int>(atoms.size()));
+        XChangeProperty(display_, DefaultRootWindow(display_), checkAtom, XA_WINDOW, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(&id), 1);
+        XFlush(display_);
+        return check;
+    }
+
     // The root's _NET_CLIENT_LIST, as a window manager keeps it.
     void SetClientList(const std::vector<::Window>& windows) {
         std::vector<long> ids(windows.begin(), windows.end());
