@@ -114,11 +114,21 @@ bool TZORCFGMAIN::ApplySettings() {
             Translate(QStringLiteral(
                 ZOR_TEXT("THE MOUSE DID NOT TAKE ALL SETTINGS. PLEASE PRESS APPLY AGAIN."))));
     }
+    const bool unsaved = !result.unsaved.empty() && result.outcome != ApplyResult::Outcome::NoMouse;
+    if (unsaved) {
+        // The mouse was written: the user learns that, and what is not kept on this computer.
+        dialogs_->ShowMessageDialog(
+            Translate(QStringLiteral(ZOR_TEXT("WARNING"))),
+            Translate(QStringLiteral(ZOR_TEXT(
+                "THE MOUSE HOLDS THE NEW SETTINGS, BUT THIS COULD NOT BE SAVED:"))) +
+                QLatin1Char('\n') + QString::fromStdString(result.unsaved));
+        settingsChanged_ = true;
+    }
     // Messages that came meanwhile follow once this entry has ended.
     QueueDeferred();
-    // OK closes the window only over a mouse that took everything: the user must be able to
-    // press APPLY again.
-    return result.outcome == ApplyResult::Outcome::Written;
+    // OK closes the window only over a mouse that took everything and settings that were kept:
+    // the user must be able to press APPLY again.
+    return result.outcome == ApplyResult::Outcome::Written && !unsaved;
 }
 
 void TZORCFGMAIN::TimerProcessTimer() {

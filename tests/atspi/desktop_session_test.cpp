@@ -120,10 +120,14 @@ protected:
         holder_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{ZOR_ATSPI_SESSION_HOLDER, ZOR_ATSPI_DEMO}, out_);
         ASSERT_TRUE(holder_->Started());
-        ASSERT_TRUE(WaitUntil([&] {
-            std::ifstream(out_) >> group_ >> display_;
-            return group_ > 0 || !holder_->Alive();
-        }));
+        // The holder gives up by itself when a part does not start in time (its own limits add
+        // up to more than one wait of ours): waiting for its line or its end is what counts.
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                std::ifstream(out_) >> group_ >> display_;
+                return group_ > 0 || !holder_->Alive();
+            },
+            std::chrono::minutes(3)));
         ASSERT_GT(group_, 0) << "the holder ended before its session was up";
         ASSERT_GT(LiveMembers(group_), 3);  // watchdog, buses, registry, demo
         server_ = DisplayServer(display_);

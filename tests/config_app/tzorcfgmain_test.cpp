@@ -349,6 +349,37 @@ TEST_F(ConfigWindowTest, OkClosesOnlyAfterAFullWrite) {
     }
 }
 
+// The disk refuses the settings once the mouse is being written: the mouse gets everything, the
+// user is told that and what was not kept, and OK leaves the window open for another try.
+TEST_F(ConfigWindowTest, SettingsNotKeptAfterTheMouseWasWrittenAreTold) {
+    struct FailWritesOnShow final : QObject {
+        explicit FailWritesOnShow(MemorySettingsStore& s) : store(s) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show) store.failWrites = true;
+            return false;
+        }
+        MemorySettingsStore& store;
+    };
+    window->show();
+    QCoreApplication::processEvents();
+    FailWritesOnShow failLater(store);
+    window->Progress().installEventFilter(&failLater);
+    const std::uint64_t updates = backend.firmware.UpdateCount();
+    Find<QRadioButton>("Radio250")->setChecked(true);
+    Click("BtnOK");
+    ASSERT_TRUE(WaitForWindow([&] { return !window->Applying(); }));
+    window->Progress().removeEventFilter(&failLater);
+    store.failWrites = false;
+    EXPECT_EQ(backend.firmware.UpdateCount(), updates + 1);
+    ASSERT_EQ(Messages().size(), 1U);
+    EXPECT_TRUE(Messages()[0].starts_with(
+        "WARNING: THE MOUSE HOLDS THE NEW SETTINGS, BUT THIS COULD NOT BE SAVED:\n"))
+        << Messages()[0];
+    EXPECT_FALSE(window->ClosingAfterOk());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->SettingsChanged());
+}
+
 // A macro database that cannot be read is told once, and the window goes on without writing it.
 TEST_F(ConfigWindowTest, AnUnreadableMacroDatabaseIsToldOnceAndLeftAlone) {
     const fs::path database = dm->GetPersonalDocumentMacroDatabasePath();
