@@ -272,6 +272,12 @@ TEST_P(ZorcfgCensus, TheWindowLiesInsideTheScreen) {
 }
 
 TEST_P(ZorcfgCensus, EveryControlAnswersARealClick) {
+    // Pictures of an earlier run would pass for this one's.
+    for (const fs::directory_entry& old : fs::directory_iterator(pictures_)) {
+        if (old.path().filename().string().starts_with(std::string(GetParam().name) + "-")) {
+            fs::remove(old.path());
+        }
+    }
     const auto checkBox = [this](const std::string& source) {
         return Named(ATSPI_ROLE_CHECK_BOX, source);
     };
