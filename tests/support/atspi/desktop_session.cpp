@@ -186,7 +186,10 @@ bool DesktopSession::StartWindowManager(const std::vector<std::string>& args,
     std::vector<std::string> command = args;
     command[0] = program.string();
     const fs::path log = dir_.Path() / "window-manager.log";
-    const pid_t pid = group_.Spawn({.args = command, .env = BusEnvironment(), .log = log});
+    // Off the accessibility bus: the tests meet their own programs there alone.
+    std::vector<std::string> env = BusEnvironment();
+    env.emplace_back("NO_AT_BRIDGE=1");
+    const pid_t pid = group_.Spawn({.args = command, .env = env, .log = log});
     const std::unique_ptr<X11Screen> screen = X11Screen::Open(Display());
     if (pid <= 0 || !screen ||
         !WaitUntil([&] { return screen->WindowManagerRunning() || !ProcessGroup::Alive(pid); },
