@@ -10,7 +10,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev qt6
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(libgtest-dev libgmock-dev xvfb xauth fonts-noto-cjk pulseaudio pulseaudio-utils
              libxdamage-dev gsettings-desktop-schemas libatspi2.0-dev at-spi2-core dbus-daemon
-             desktop-file-utils appstream groff-base openbox)
+             desktop-file-utils appstream groff-base openbox xfwm4 imagemagick)
 fi
 
 missing=()

@@ -22,20 +22,16 @@
 #include "macro/default_macro_set.h"
 #include "macro/macro_steps.h"
 #include "macro/tui_macro_set_class.h"
-#include "platform/file_settings_store.h"
-#include "platform/folders.h"
-#include "platform/ini_file.h"
 #include "profile/function_table.h"
 #include "profile/switch_notices.h"
 #include "profile/tdm.h"
 #include "profile/wide_text.h"
 #include "sim/sim_server.h"
+#include "tests/config_app/zorcfg_fixture.h"
 #include "tests/support/atspi/choose_item.h"
 #include "tests/support/atspi/desktop_session.h"
 #include "tests/support/atspi/keyboard.h"
 #include "tests/support/atspi/search.h"
-#include "tests/support/child_process.h"
-#include "tests/support/temp_env.h"
 #include "tests/support/x11_client_window.h"
 
 // After every other header: Xlib's macros clash with names in them.
@@ -47,51 +43,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test::atspi;
 
-constexpr int kCurrentProfile = 2;  // PROFILE3, the factory choice
-
-class ZorcfgProcess : public ::testing::Test {
+class ZorcfgProcess : public ZorcfgFixture {
 protected:
     static void SetUpTestSuite() { session_ = DesktopSession::ForThisProgram(sessionError_); }
 
     void SetUp() override {
         if (session_ == nullptr) GTEST_SKIP() << sessionError_;
-        fs::create_directories(Home());
-        fs::create_directories(Runtime());
-        fs::permissions(Runtime(), fs::perms::owner_all);
-        sim_ = std::make_unique<test::ChildProcess>(
-            std::vector<std::string>{ZOR_BIN_DIR "/zorsim", "--socket", Socket()});
-        ASSERT_TRUE(WaitUntil([&] { return fs::exists(Socket()); }));
-        program_ = Start();
-        ASSERT_NE(program_, nullptr);
-        app_ = session_->Client().WaitForApplication("zorcfg", program_->Pid());
-        ASSERT_TRUE(app_) << "zorcfg never appeared on the accessibility bus";
-        window_ = WaitForWindow(app_, "GAMING MOUSE CONFIG");
-        ASSERT_TRUE(window_) << DumpTree(app_, 2);
+        StartOn(session_);
     }
-
-    void TearDown() override {
-        window_ = {};
-        app_ = {};
-        if (program_) program_->Kill();
-        // The monitor zorcfg started runs detached; its lock file names it.
-        std::ifstream lock(Runtime() / "zor" / "TZORMONMAIN.lock");
-        pid_t monitor = 0;
-        if (lock >> monitor && monitor > 0) ::kill(monitor, SIGKILL);
-    }
-
-    [[nodiscard]] std::unique_ptr<SessionProgram> Start() const {
-        return session_->Launch({ZOR_BIN_DIR "/zorcfg"},
-                                {{"HOME", Home().string()},
-                                 {"XDG_CONFIG_HOME", (Home() / ".config").string()},
-                                 {"XDG_RUNTIME_DIR", Runtime().string()},
-                                 {"ZOR_HID_BACKEND", "sim"},
-                                 {"ZOR_SIM_SOCKET", Socket()}},
-                                dir_.Path() / "zorcfg.log");
-    }
-
-    [[nodiscard]] fs::path Home() const { return dir_.Path() / "home"; }
-    [[nodiscard]] fs::path Runtime() const { return dir_.Path() / "runtime"; }
-    [[nodiscard]] std::string Socket() const { return (dir_.Path() / "sim.sock").string(); }
 
     [[nodiscard]] Accessible Control(AtspiRole role, const std::string& name) const {
         Accessible found = WaitFor(window_, Query{.role = role, .name = name});
@@ -102,45 +61,6 @@ protected:
     // The tabs stay pressed like the profile buttons: a screen reader meets them as check boxes.
     [[nodiscard]] Status Tab(const std::string& name) const {
         return Control(ATSPI_ROLE_CHECK_BOX, name).DoAction("Toggle");
-    }
-
-    [[nodiscard]] std::string Ctl(const std::string& line) const {
-        const std::vector<std::string> lines{line};
-        const auto outcomes = sim::SendCtl(Socket(), lines);
-        return outcomes.empty() || !outcomes[0].delivered ? std::string() : outcomes[0].text;
-    }
-
-    // The mouse's bytes at `address` as zorsim prints them (hexadecimal, no spaces).
-    [[nodiscard]] std::string DeviceBytes(std::uint32_t address, std::size_t length) const {
-        return Ctl("read " + std::to_string(address) + " " + std::to_string(length));
-    }
-
-    static std::string Hex(std::span<const std::uint8_t> bytes) {
-        std::ostringstream out;
-        for (const std::uint8_t b : bytes) {
-            out << std::hex << std::setw(2) << std::setfill('0') << static_cast<int>(b);
-        }
-        return out.str();
-    }
-
-    // The profile manager over zorcfg's files, for `use`.
-    void WithStoredFiles(const std::function<void(TDM&)>& use) const {
-        const test::ScopedEnv home("HOME", Home().string());
-        const test::ScopedEnv config("XDG_CONFIG_HOME", (Home() / ".config").string());
-        XdgUserFolders folders;
-        FileSettingsStore store(folders.SettingsBase());
-        SystemClock clock;
-        const IniFile ini = IniFile::Parse("");
-        TDM dm(TDMServices{store, folders, clock, ini});
-        use(dm);
-    }
-
-    // The current profile as zorcfg stored it.
-    [[nodiscard]] std::unique_ptr<TMouseProfileInfo> StoredProfile() const {
-        auto profile = std::make_unique<TMouseProfileInfo>();
-        WithStoredFiles(
-            [&](TDM& dm) { EXPECT_TRUE(dm.ReadProfileInfo(*profile, kCurrentProfile)); });
-        return profile;
     }
 
     // The macro database as zorcfg stored it.
@@ -165,32 +85,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // A number of zorsim's dump: "update_count" is one more once an apply has ended,
-    // "transfer_count" counts transfers as they arrive.
-    [[nodiscard]] std::string DumpNumber(const std::string& name) const {
-        const std::string dump = Ctl("dump");
-        const std::string key = "\"" + name + "\":";
-        const auto at = dump.find(key);
-        if (at == std::string::npos) return {};
-        const auto from = dump.find_first_not_of(' ', at + key.size());
-        return dump.substr(from, dump.find_first_of(",}", from) - from);
-    }
-    [[nodiscard]] std::string UpdateCount() const { return DumpNumber("update_count"); }
-
-    // A stored profile of zorcfg's HOME.
-    [[nodiscard]] std::unique_ptr<TMouseProfileInfo> StoredSlot(int slot) const {
-        auto profile = std::make_unique<TMouseProfileInfo>();
-        WithStoredFiles([&](TDM& dm) { EXPECT_TRUE(dm.ReadProfileInfo(*profile, slot)); });
-        return profile;
-    }
-
     static DesktopSession* session_;
     static std::string sessionError_;
-    test::TempDir dir_;
-    std::unique_ptr<test::ChildProcess> sim_;
-    std::unique_ptr<SessionProgram> program_;
-    Accessible app_;
-    Accessible window_;
 };
 
 DesktopSession* ZorcfgProcess::session_ = nullptr;

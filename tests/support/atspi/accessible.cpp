@@ -277,6 +277,20 @@ Status Accessible::GrabFocus() const {
                   atspi_component_grab_focus);
 }
 
+std::optional<ScreenRect> Accessible::Extents() const {
+    const GObjectPtr<AtspiComponent> component =
+        Fresh(object_, atspi_accessible_get_component_iface);
+    if (!component) return std::nullopt;
+    ErrorHolder error;
+    AtspiRect* rect =
+        atspi_component_get_extents(component.get(), ATSPI_COORD_TYPE_SCREEN, error.Out());
+    if (rect == nullptr) return std::nullopt;
+    const ScreenRect extents{rect->x, rect->y, rect->width, rect->height};
+    g_free(rect);
+    if (error.Set()) return std::nullopt;
+    return extents;
+}
+
 Status Accessible::SelectChild(int index) const {
     return Change(*this, atspi_accessible_get_selection_iface, "Selection",
                   "selecting child " + std::to_string(index),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/atspi/status.h"
+#include "tests/support/x11_screen.h"
 
 struct _AtspiAccessible;
 
@@ -81,6 +82,8 @@ public:
 
     // Component interface: asks for the keyboard focus.
     [[nodiscard]] Status GrabFocus() const;
+    // Component interface: where it lies on the screen, as the program reports it.
+    [[nodiscard]] std::optional<ScreenRect> Extents() const;
 
     // Forgets what libatspi remembers of this object and the ones below it.
     void ClearCache() const;

@@ -9,6 +9,7 @@
 
 #include "tests/support/atspi/session_bus.h"
 #include "tests/support/session_bus_daemon.h"
+#include "tests/support/x11_screen.h"
 
 extern char** environ;
 
@@ -79,14 +80,16 @@ std::string DesktopSession::MissingTool() {
     return {};
 }
 
-DesktopSession* DesktopSession::ForThisProgram(std::string& error) {
+DesktopSession* DesktopSession::ForThisProgram(std::string& error,
+                                               const DesktopOptions& options) {
     static std::string failure;
-    static const std::unique_ptr<DesktopSession> session = Start(failure);
+    static const std::unique_ptr<DesktopSession> session = Start(failure, options);
     error = failure;
     return session.get();
 }
 
-std::unique_ptr<DesktopSession> DesktopSession::Start(std::string& error) {
+std::unique_ptr<DesktopSession> DesktopSession::Start(std::string& error,
+                                                      const DesktopOptions& options) {
     if (const std::string missing = MissingTool(); !missing.empty()) {
         error = missing;
         return nullptr;
@@ -96,13 +99,17 @@ std::unique_ptr<DesktopSession> DesktopSession::Start(std::string& error) {
         return nullptr;
     }
     auto session = std::unique_ptr<DesktopSession>(new DesktopSession());
-    session->xvfb_ = Xvfb::Start(error);
+    session->xvfb_ = Xvfb::Start(error, options.screen);
     if (!session->xvfb_) return nullptr;
     if (!session->group_.Started()) {
         error = "cannot start the session's watchdog";
         return nullptr;
     }
     if (!session->StartSessionBus(error) || !session->StartAccessibilityBus(error)) return nullptr;
+    if (!options.windowManager.empty() &&
+        !session->StartWindowManager(options.windowManager, error)) {
+        return nullptr;
+    }
     for (const auto& [name, value] :
          {std::pair<const char*, std::string>{"DISPLAY", session->Display()},
           {"DBUS_SESSION_BUS_ADDRESS", session->sessionBus_},
@@ -167,6 +174,32 @@ bool DesktopSession::StartAccessibilityBus(std::string& error) {
     }
     accessibilityBus_ = bus.AccessibilityBusAddress(error);
     return !accessibilityBus_.empty();
+}
+
+bool DesktopSession::StartWindowManager(const std::vector<std::string>& args,
+                                        std::string& error) {
+    const fs::path program = FindOnPath(args.at(0));
+    if (program.empty()) {
+        error = args[0] + " is not installed";
+        return false;
+    }
+    std::vector<std::string> command = args;
+    command[0] = program.string();
+    const fs::path log = dir_.Path() / "window-manager.log";
+    // Off the accessibility bus: the tests meet their own programs there alone.
+    std::vector<std::string> env = BusEnvironment();
+    env.emplace_back("NO_AT_BRIDGE=1");
+    const pid_t pid = group_.Spawn({.args = command, .env = env, .log = log});
+    const std::unique_ptr<X11Screen> screen = X11Screen::Open(Display());
+    if (pid <= 0 || !screen ||
+        !WaitUntil([&] { return screen->WindowManagerRunning() || !ProcessGroup::Alive(pid); },
+                   kBusStartLimit) ||
+        !screen->WindowManagerRunning()) {
+        const std::vector<std::uint8_t> said = ReadFileBytes(log);
+        error = args[0] + " did not start:\n" + std::string(said.begin(), said.end());
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<SessionProgram> DesktopSession::Launch(const std::vector<std::string>& args,

@@ -19,6 +19,13 @@ namespace zor::test::atspi {
 
 using EnvironmentList = std::vector<std::pair<std::string, std::string>>;
 
+// What the desktop is beyond the buses; the defaults give Xvfb's own screen and no window
+// manager.
+struct DesktopOptions {
+    std::string screen;                      // Xvfb's -screen argument, "1366x768x24"
+    std::vector<std::string> windowManager;  // its command line, run on the session bus
+};
+
 // A program running in a desktop session; killed with the object, or with the session when that
 // goes first.
 class SessionProgram {
@@ -53,11 +60,14 @@ public:
     [[nodiscard]] static std::string MissingTool();
     // The session of this test program, started on the first call and ended when the program
     // exits. Null with `error` set when it could not be started (the same answer then on every
-    // later call).
-    [[nodiscard]] static DesktopSession* ForThisProgram(std::string& error);
+    // later call). `options` count on the first call only.
+    [[nodiscard]] static DesktopSession* ForThisProgram(std::string& error,
+                                                        const DesktopOptions& options = {});
     // A session owned by the caller; null with `error` set when a part did not start, or when
-    // this process has had a session already.
-    [[nodiscard]] static std::unique_ptr<DesktopSession> Start(std::string& error);
+    // this process has had a session already. With a window manager, it has named itself on
+    // the root window when this returns.
+    [[nodiscard]] static std::unique_ptr<DesktopSession> Start(std::string& error,
+                                                               const DesktopOptions& options = {});
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -81,6 +91,7 @@ private:
     DesktopSession() = default;
     [[nodiscard]] bool StartSessionBus(std::string& error);
     [[nodiscard]] bool StartAccessibilityBus(std::string& error);
+    [[nodiscard]] bool StartWindowManager(const std::vector<std::string>& args, std::string& error);
     [[nodiscard]] std::vector<std::string> BusEnvironment() const;
 
     TempDir dir_;
