@@ -248,6 +248,12 @@ void TuiMenuItemsEx::Show(QWidget* popupParent, const QRect& targetGlobal,
             pos.setX(targetWindowGlobal.x() - popup_->width());
         }
     }
+    // Whichever side was chosen, the whole menu stays on the screen: a window at the screen's
+    // edge or near its bottom would put it partly off it.
+    pos.setX(std::clamp(pos.x(), screen.left(),
+                        std::max(screen.left(), screen.right() + 1 - popup_->width())));
+    pos.setY(std::clamp(pos.y(), screen.top(),
+                        std::max(screen.top(), screen.bottom() + 1 - popup_->height())));
     popup_->move(pos);
     popup_->show();
 }

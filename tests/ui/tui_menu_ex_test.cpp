@@ -345,12 +345,43 @@ TEST_F(TuiMenuExTest, MenuAtTheRightScreenEdgeMovesLeftOfTheTargetWindow) {
     const QRect rectangle(5, 6, 10, 10);
     menu_.ShowMainMenu(0, target_, TPlacement::vgPlacementBottom, rectangle);
     const QPoint below = target_->mapToGlobal(rectangle.bottomLeft() + QPoint(0, 1));
-    EXPECT_EQ(Top()->pos(), below + QPoint(-kTargetWidth, 20)) << "the rectangle show shifts";
+    // Shifted, and kept on the screen.
+    EXPECT_EQ(Top()->pos(),
+              QPoint(std::min(below.x() - kTargetWidth, screen.right() + 1 - Top()->width()),
+                     below.y() + 20))
+        << "the rectangle show shifts";
 
     menu_.CloseMenu();
     host_->move(kHostLeft, kHostTop);
     Show();
     EXPECT_EQ(Top()->pos(), target_->mapToGlobal(QPoint(0, kTargetHeight)));
+}
+
+// A window wider than the room beside it, or low on the screen: the menu is moved onto the
+// screen rather than shown partly off it.
+TEST_F(TuiMenuExTest, MenuStaysOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    for (int i = 0; i < 6; ++i) menu_.Items().Add(QStringLiteral("Some caption %1").arg(i));
+    struct Case {
+        const char* what;
+        QRect host;
+        QPoint target;
+    };
+    for (const Case& c : {
+             Case{"a window as wide as the screen, the button at its right",
+                  QRect(screen.left(), kHostTop, screen.width(), kHostSize),
+                  QPoint(screen.width() - kTargetWidth, 0)},
+             Case{"a button at the screen's bottom", QRect(kHostLeft, screen.bottom() - 40, 200, 40),
+                  QPoint(0, 5)},
+         }) {
+        SCOPED_TRACE(c.what);
+        menu_.CloseMenu();
+        host_->setGeometry(c.host);
+        target_->move(c.target);
+        Show();
+        EXPECT_TRUE(screen.contains(Top()->frameGeometry()))
+            << Top()->frameGeometry().x() << "," << Top()->frameGeometry().y();
+    }
 }
 
 TEST_F(TuiMenuExTest, SubMenuOpensRightOnHoverAndClosesOnAnotherRow) {
