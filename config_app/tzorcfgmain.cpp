@@ -149,6 +149,13 @@ TZORCFGMAIN::TZORCFGMAIN(const ConfigServices& services)
 }
 
 TZORCFGMAIN::~TZORCFGMAIN() {
+    // Ended by the session in the middle of a move: the place is kept all the same.
+    if (placeSettled_.isActive()) {
+        try {
+            TellPlace();
+        } catch (...) {  // nothing to tell anyone any more
+        }
+    }
     TimerProcess.stop();
     Timer2.stop();
     UIMENUEX1.CloseMenu();
@@ -661,8 +668,7 @@ void TZORCFGMAIN::moveEvent(QMoveEvent* event) {
 
 void TZORCFGMAIN::TellPlace() {
     placeSettled_.stop();
-    if (!std::exchange(movedByUser_, false) || !s_.windowMoved) return;
-    s_.windowMoved(pos());
+    if (movedByUser_ && s_.windowMoved) s_.windowMoved(pos());
 }
 
 void TZORCFGMAIN::mouseReleaseEvent(QMouseEvent* event) {

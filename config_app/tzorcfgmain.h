@@ -355,7 +355,7 @@ private:
     bool testListCentred_ = false;
     bool refreshing_ = false;
     std::optional<QPoint> dragOrigin_;
-    bool movedByUser_ = false;  // since the last place was told
+    bool movedByUser_ = false;  // the window was dragged: its moves are the user's
     QTimer placeSettled_;
     // The language's background, decoded while the widgets are built; gone once it is loaded.
     std::unique_ptr<PicturePreload> languagePreload_;

@@ -271,6 +271,49 @@ TEST_P(ZorcfgCensus, TheWindowLiesInsideTheScreen) {
         << "frame " << frame->Describe() << " on a screen of " << screen_->Screen().Describe();
 }
 
+// Dragged by its title to another place, the window opens there at the next start.
+TEST_P(ZorcfgCensus, TheWindowOpensWhereItWasLeft) {
+    const std::optional<test::ScreenRect> before = Frame();
+    ASSERT_TRUE(before);
+    const test::ScreenRect whole = screen_->Screen();
+    // Within the room the screen leaves, as far from where it is as that allows.
+    const int toX = before->x > (whole.width - before->width) / 2 ? 0 : whole.width - before->width;
+    const int toY = before->y > (whole.height - before->height) / 2 ? 0 : whole.height - before->height;
+    const int grabX = before->x + before->width / 3;  // on the title, clear of its boxes
+    const int grabY = before->y + OnScreen(0, 20).second;
+    const int dx = toX - before->x;
+    const int dy = toY - before->y;
+    std::optional<test::ScreenRect> moved;
+    ASSERT_TRUE(screen_->Drag(
+        grabX, grabY, grabX + dx, grabY + dy,
+        [&] {
+            moved = Frame();
+            return moved && moved->x != before->x;
+        },
+        [&] {
+            moved = Frame();
+            return moved && std::abs(moved->x - toX) <= 1 && std::abs(moved->y - toY) <= 1;
+        })) << "the window went from " << before->Describe() << " to "
+        << (moved ? moved->Describe() : std::string("nowhere")) << " on its way to " << toX << ","
+        << toY;
+    const fs::path place = Home() / ".local" / "state" / "zor" / "zorcfg-window";
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(place); }));
+    moved = Frame();  // where the release left it
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(program_->Stop(), 0);
+
+    StartOn(session_, {{"QT_SCALE_FACTOR", Scale()}}, T("GAMING MOUSE CONFIG"));
+    std::optional<test::ScreenRect> reopened;
+    ASSERT_TRUE(WaitUntil([&] {
+        reopened = Frame();
+        return reopened.has_value();
+    }));
+    // Kept in Qt's pixels: at a desktop scale a pixel of rounding either way.
+    EXPECT_NEAR(reopened->x, moved->x, 2) << reopened->Describe() << " left at " << moved->Describe();
+    EXPECT_NEAR(reopened->y, moved->y, 2) << reopened->Describe() << " left at " << moved->Describe();
+    EXPECT_TRUE(reopened->Inside(whole));
+}
+
 TEST_P(ZorcfgCensus, EveryControlAnswersARealClick) {
     // Pictures of an earlier run would pass for this one's.
     for (const fs::directory_entry& old : fs::directory_iterator(pictures_)) {

@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace zor::test {
@@ -105,6 +107,29 @@ void X11Screen::Click(int x, int y) {
     XTestFakeButtonEvent(d, Button1, True, CurrentTime);
     XTestFakeButtonEvent(d, Button1, False, CurrentTime);
     XSync(d, False);
+}
+
+bool X11Screen::Drag(int fromX, int fromY, int toX, int toY,
+                     const std::function<bool()>& following, const std::function<bool()>& arrived,
+                     std::chrono::milliseconds limit) {
+    Display* d = connection_->display;
+    MoveTo(fromX, fromY);
+    XTestFakeButtonEvent(d, Button1, True, CurrentTime);
+    XSync(d, False);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    // Moves the pointer about `x`, `y` until `until` holds or the time is up.
+    const auto moveAbout = [&](int x, int y, const std::function<bool()>& until) {
+        for (int step = 1; std::chrono::steady_clock::now() < deadline; ++step) {
+            MoveTo(x + step % 2, y);
+            if (until()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    const bool there = moveAbout(fromX, fromY, following) && moveAbout(toX, toY, arrived);
+    XTestFakeButtonEvent(d, Button1, False, CurrentTime);
+    XSync(d, False);
+    return there;
 }
 
 ScreenRect X11Screen::Screen() const {

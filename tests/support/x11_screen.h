@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +40,15 @@ public:
     // events when it returns.
     void Click(int x, int y);
     void MoveTo(int x, int y);
+    // Presses at `from`, drags to `to` and releases there, as a hand drags a window until it is
+    // where it wants it. A window manager that takes over the move grabs the pointer a moment
+    // after the press and moves the window by what the pointer moves after that: so the pointer
+    // first moves a pixel to and fro at `from` until `following` holds (the window follows), then
+    // goes to `to` until `arrived`. False when either did not come within `limit`.
+    [[nodiscard]] bool Drag(int fromX, int fromY, int toX, int toY,
+                            const std::function<bool()>& following,
+                            const std::function<bool()>& arrived,
+                            std::chrono::milliseconds limit = std::chrono::seconds(20));
 
     // The root window's size.
     [[nodiscard]] ScreenRect Screen() const;
