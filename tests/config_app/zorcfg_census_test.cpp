@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <optional>
@@ -133,6 +134,11 @@ protected:
         const std::optional<test::ScreenRect> extents = window_.Extents();
         ASSERT_TRUE(extents && extents->width > 0);
         ratio_ = static_cast<double>(Frame()->width) / extents->width;
+    }
+
+    [[nodiscard]] std::string RulesFile() const {
+        std::ifstream in(Home() / ".config" / "zor" / "applications.conf");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     [[nodiscard]] std::optional<test::ScreenRect> Frame() const {
@@ -333,6 +339,7 @@ TEST_P(ZorcfgCensus, EveryControlAnswersARealClick) {
     const auto item = [this](const std::string& source) {
         return Named(ATSPI_ROLE_MENU_ITEM, source);
     };
+    const Query recording = Named(ATSPI_ROLE_LABEL, "RECORDING - CLICK STOP TO END");
     // Named "COLOR n" and "DPI LEVEL n", the number kept out of the translation.
     const auto colour = [this](int n) {
         return Query{.role = ATSPI_ROLE_PUSH_BUTTON, .name = T("COLOR") + " " + std::to_string(n)};
@@ -434,6 +441,17 @@ TEST_P(ZorcfgCensus, EveryControlAnswersARealClick) {
          "menu-macro"},
         {"MACRO: MACRO MANAGER", In::Menus, item("MACRO MANAGER"), "the macro manager",
          windowOpen("MACRO MANAGER"), "macro-manager"},
+        {"macro manager: START", "MACRO MANAGER", checkBox("START"), "RECORDING said",
+         [&] { return IsShowing("MACRO MANAGER", recording); }, "macro-manager-recording"},
+        {"macro manager: STOP", "MACRO MANAGER", checkBox("STOP"), "RECORDING no longer said",
+         [&] { return !IsShowing("MACRO MANAGER", recording); }},
+        {"macro manager: RECORD DELAYS", "MACRO MANAGER", checkBox("RECORD DELAYS BETWEEN ACTION"),
+         "the box checked",
+         [&] { return Checked("MACRO MANAGER", checkBox("RECORD DELAYS BETWEEN ACTION")); }},
+        {"macro manager: NEW", "MACRO MANAGER", button("NEW"), "the name dialog",
+         windowOpen("CREATE MACRO"), "dialog-create-macro"},
+        {"name dialog: CANCEL", "CREATE MACRO", button("CANCEL"), "the dialog closed",
+         windowGone("CREATE MACRO")},
         {"macro manager: CANCEL", "MACRO MANAGER", button("CANCEL"), "the question to leave",
          windowOpen("WARNING"), "dialog-leave-macro-manager"},
         {"leave question: OK", "WARNING", button("OK"), "the manager closed",
@@ -463,6 +481,14 @@ TEST_P(ZorcfgCensus, EveryControlAnswersARealClick) {
          windowGone("RESET ALL PROFILES")},
         {"APPLICATIONS", In::Window, button("APPLICATIONS"), "the APPLICATIONS window",
          windowOpen("APPLICATIONS"), "applications"},
+        {"applications: FOLLOW", "APPLICATIONS", checkBox("FOLLOW THE APPLICATION IN FRONT"),
+         "following on, in the rules file",
+         [&] { return Checked("APPLICATIONS", checkBox("FOLLOW THE APPLICATION IN FRONT")) &&
+                      RulesFile().find("following on") != std::string::npos; }},
+        {"applications: FOLLOW again", "APPLICATIONS",
+         checkBox("FOLLOW THE APPLICATION IN FRONT"), "following off, in the rules file",
+         [&] { return !Checked("APPLICATIONS", checkBox("FOLLOW THE APPLICATION IN FRONT")) &&
+                      RulesFile().find("following off") != std::string::npos; }},
         {"applications: CLOSE", "APPLICATIONS", button("CLOSE"), "the window closed",
          windowGone("APPLICATIONS")},
     });
