@@ -14,6 +14,9 @@ constexpr std::size_t kBufferSize = kCommandHeaderSize + kCommandPayloadCapacity
 // Requests of a query and every header-only command travel in the smallest report.
 constexpr FeatureReportSize kSmallReport = kFeatureReports[0];
 constexpr std::size_t kFillerFrom = 5;  // header bytes 5..7 of memory commands
+// Report bytes 1..5 of an answer repeat the code, address and length it answers.
+constexpr std::size_t kEchoFrom = 1;
+constexpr std::size_t kEchoLength = 5;
 
 void CheckMemoryRange(int address, std::size_t length) {
     if (address < 0 || static_cast<std::size_t>(address) >= kDeviceMemorySize ||
@@ -125,6 +128,10 @@ std::uint32_t QueryDeviceCommand(IFeatureReports& hid, DeviceCommandBuffer& buff
     auto request = NewRequest(answerSize);
     request->Data.ReportID() = answerId;
     if (const std::uint32_t result = hid.HidFindAndGetFeatureReport(*request)) return result;
+    // An answer to another request, or to none, holds someone else's bytes.
+    const auto echo = std::span(request->Data.raw).subspan(kEchoFrom, kEchoLength);
+    if (!std::ranges::equal(echo, std::span(buffer.bytes).subspan(kEchoFrom, kEchoLength)))
+        return kErrorSpoiltAnswer;
     std::copy_n(request->Data.raw.begin(), answerSize, buffer.bytes.begin());
     UnpackCommandHeader(buffer);
     return kErrorSuccess;
@@ -145,9 +152,7 @@ std::uint32_t ReadDeviceMemory(IFeatureReports& hid, std::span<std::uint8_t> des
     CheckMemoryRange(address, dest.size());
     DeviceCommandBuffer buffer = MemoryCommand(kCmdReadMemory, address, dest.size());
     if (const std::uint32_t result = QueryDeviceCommand(hid, buffer)) return result;
-    // The second request repeats the header the device answered with; one that asks for more
-    // than the buffer holds is a broken answer, not a caller's mistake.
-    if (CommandPayloadLength(buffer.Header()) > kMaxReadLength) return kErrorGenFailure;
+    // The second request repeats the header the device answered with.
     if (const std::uint32_t result = QueryDeviceCommand(hid, buffer)) return result;
     std::copy_n(buffer.Payload().begin(), dest.size(), dest.begin());
     return kErrorSuccess;

@@ -47,7 +47,8 @@ void UnpackCommandHeader(DeviceCommandBuffer& buffer);
 [[nodiscard]] int ProfileBlockAddress(int p, int offsetInPage);
 
 [[nodiscard]] std::uint32_t SendDeviceCommand(IFeatureReports& hid, DeviceCommandBuffer& buffer);
-// The answer replaces the buffer; its data start at Payload().
+// The answer replaces the buffer; its data start at Payload(). An answer that does not repeat
+// the code, address and length asked for is kErrorSpoiltAnswer, and the buffer stays packed.
 [[nodiscard]] std::uint32_t QueryDeviceCommand(IFeatureReports& hid, DeviceCommandBuffer& buffer);
 
 // Nothing is sent for empty data.

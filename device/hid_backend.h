@@ -26,7 +26,8 @@ class IHidDevice {
 public:
     virtual ~IHidDevice() = default;
     [[nodiscard]] virtual std::uint32_t SetFeature(std::span<const std::uint8_t> report) = 0;
-    // report[0] names the report ID on entry; the answer fills the span.
+    // report[0] names the report ID on entry; the answer fills the span. One that does not fill
+    // it, or is of another report, is kErrorSpoiltAnswer.
     [[nodiscard]] virtual std::uint32_t GetFeature(std::span<std::uint8_t> report) = 0;
     [[nodiscard]] virtual std::uint32_t WriteOutput(std::span<const std::uint8_t> report) = 0;
     // Waits for one input report, without waking while idle, until it arrives, `stop` is set

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "device/feature_answer.h"
 #include "device/hardware_ids.h"
 #include "device/stop_event.h"
 #include "device/win_error.h"
@@ -153,22 +154,23 @@ struct NodePath {
 
 class HidrawDevice final : public IHidDevice {
 public:
-    HidrawDevice(UniqueFd fd, bool reportIdsOnWire)
-        : fd_(std::move(fd)), reportIdsOnWire_(reportIdsOnWire) {}
+    HidrawDevice(UniqueFd fd, bool reportIdsOnWire, HidrawIoctl ioctl)
+        : fd_(std::move(fd)), reportIdsOnWire_(reportIdsOnWire), ioctl_(std::move(ioctl)) {}
 
     std::uint32_t SetFeature(std::span<const std::uint8_t> report) override {
         if (report.empty() || report.size() > kMaxIoctlLength) return kErrorInvalidParameter;
-        return Ioctl(HIDIOCSFEATURE(report.size()), report.data());
+        // The kernel only reads a report that is set.
+        return Ioctl(HIDIOCSFEATURE(report.size()), const_cast<std::uint8_t*>(report.data()));
     }
 
+    // The node puts the report ID first, so an answer of another report shows in byte 0.
     std::uint32_t GetFeature(std::span<std::uint8_t> report) override {
         if (report.empty() || report.size() > kMaxIoctlLength) return kErrorInvalidParameter;
+        const std::uint8_t reportId = report[0];
         int got = 0;
-        const std::uint32_t error = Ioctl(HIDIOCGFEATURE(report.size()), report.data(), &got);
-        if (error == kErrorSuccess && static_cast<std::size_t>(got) < report.size()) {
-            std::fill(report.begin() + got, report.end(), std::uint8_t{0});
-        }
-        return error;
+        if (const std::uint32_t error = Ioctl(HIDIOCGFEATURE(report.size()), report.data(), &got))
+            return error;
+        return CheckFeatureAnswer(report, static_cast<std::size_t>(got), reportId);
     }
 
     // hidraw takes the report ID first on writes even for devices without IDs (0 then).
@@ -218,9 +220,10 @@ public:
     }
 
 private:
-    std::uint32_t Ioctl(unsigned long request, const void* data, int* result = nullptr) {
+    std::uint32_t Ioctl(unsigned long request, void* data, int* result = nullptr) {
         for (;;) {
-            const int n = ::ioctl(fd_.Get(), request, data);
+            const int n =
+                ioctl_ ? ioctl_(fd_.Get(), request, data) : ::ioctl(fd_.Get(), request, data);
             if (n >= 0) {
                 if (result != nullptr) *result = n;
                 return kErrorSuccess;
@@ -231,12 +234,13 @@ private:
 
     UniqueFd fd_;
     bool reportIdsOnWire_;
+    HidrawIoctl ioctl_;
 };
 
 }  // namespace
 
-std::unique_ptr<IHidDevice> MakeHidrawDevice(UniqueFd fd, bool reportIdsOnWire) {
-    return std::make_unique<HidrawDevice>(std::move(fd), reportIdsOnWire);
+std::unique_ptr<IHidDevice> MakeHidrawDevice(UniqueFd fd, bool reportIdsOnWire, HidrawIoctl ioctl) {
+    return std::make_unique<HidrawDevice>(std::move(fd), reportIdsOnWire, std::move(ioctl));
 }
 
 HidrawBackend::HidrawBackend(fs::path sysfsRoot, fs::path devRoot)

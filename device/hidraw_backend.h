@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,10 +28,14 @@ private:
     std::filesystem::path devRoot_;
 };
 
+// ioctl(2) as a device calls it for feature reports: the kernel's, or a test's in its place.
+using HidrawIoctl = std::function<int(int fd, unsigned long request, void* data)>;
+
 // A device over an open hidraw node (tests pass any readable fd). `reportIdsOnWire`: the
 // device prefixes its reports with their ID; otherwise reads gain a leading 0 so callers
-// always see the ID first.
-[[nodiscard]] std::unique_ptr<IHidDevice> MakeHidrawDevice(UniqueFd fd, bool reportIdsOnWire);
+// always see the ID first. An empty `ioctl` is the kernel's.
+[[nodiscard]] std::unique_ptr<IHidDevice> MakeHidrawDevice(UniqueFd fd, bool reportIdsOnWire,
+                                                           HidrawIoctl ioctl = {});
 
 // The node a collection's path opens ("<node>#colNN" → "<node>"), for telling the user; any
 // other path as it is.

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "device/feature_answer.h"
 #include "device/hardware_ids.h"
 #include "device/seqpacket.h"
 #include "device/sim_wire.h"
@@ -20,6 +21,8 @@ using namespace std::chrono_literals;
 // zorsim answers at once, or after its modelled USB time; anything slower means it hangs.
 constexpr auto kReplyTimeout = 10s;
 constexpr std::string_view kPathPrefix = "zorsim:if";
+// A feature reply: its type byte and 32-bit result, then the report.
+constexpr std::size_t kFeatureReplyHead = 5;
 
 std::string TwoDigits(std::size_t n) {
     std::string digits = std::to_string(n);
@@ -64,16 +67,18 @@ public:
 
     std::uint32_t GetFeature(std::span<std::uint8_t> report) override {
         if (report.empty()) return kErrorInvalidParameter;
+        const std::uint8_t reportId = report[0];
         const auto reply = Exchange(
             fd_.Get(),
-            simwire::GetFeatureRequest(report[0], static_cast<std::uint16_t>(report.size())));
+            simwire::GetFeatureRequest(reportId, static_cast<std::uint16_t>(report.size())));
         if (!reply) return kErrorDeviceNotConnected;
-        if (reply->size() < 5 || (*reply)[0] != simwire::kFeatureReply) return kErrorGenFailure;
+        if (reply->size() < kFeatureReplyHead || (*reply)[0] != simwire::kFeatureReply)
+            return kErrorGenFailure;
         const std::uint32_t result = simwire::GetU32(*reply, 1);
         if (result != kErrorSuccess) return result;
-        const std::size_t n = std::min(report.size(), reply->size() - 5);
-        std::copy_n(reply->begin() + 5, n, report.begin());
-        return kErrorSuccess;
+        const auto answer = std::span(*reply).subspan(kFeatureReplyHead);
+        std::copy_n(answer.begin(), std::min(report.size(), answer.size()), report.begin());
+        return CheckFeatureAnswer(report, answer.size(), reportId);
     }
 
     std::uint32_t WriteOutput(std::span<const std::uint8_t> report) override {

@@ -15,6 +15,9 @@ inline constexpr std::uint32_t kErrorOperationAborted = 995;
 inline constexpr std::uint32_t kErrorDeviceNotConnected = 1167;
 // No matching device was reached by a feature request.
 inline constexpr std::uint32_t kErrorDeviceNotFound = kErrorDeviceNotConnected;
+// A feature answer that is short, empty, of another report or answers another command: the
+// transfer failed, whatever its bytes say.
+inline constexpr std::uint32_t kErrorSpoiltAnswer = kErrorGenFailure;
 
 // errno → Windows-style code: device gone 1167, cancelled 995, bad handle 6, access denied 5,
 // anything else 31.

@@ -24,6 +24,7 @@
 #include "platform/atomic_file.h"
 #include "sim/sim_descriptors.h"
 #include "sim/sim_firmware.h"
+#include "sim/spoilt_answers.h"
 
 namespace zor::sim {
 
@@ -35,6 +36,11 @@ const char* const kCtlHelp =
     "  fail COUNT [CODE]       the next COUNT transfers fail with CODE (default 31)\n"
     "  slow COUNT MS           the next COUNT transfers take MS milliseconds longer\n"
     "  unplug-after COUNT      the mouse unplugs after COUNT more transfers\n"
+    "  spoil short|empty|id|echo [COUNT]\n"
+    "                          the next COUNT (default 1) feature reports got are answered\n"
+    "                          spoilt: with only their report ID, with no bytes, in full length\n"
+    "                          but with report ID 0, or echoing the address after the one read;\n"
+    "                          COUNT 0 ends it\n"
     "  power-cut-after KEEP [DROP]\n"
     "                          the power goes after DROP (default KEEP) more write transfers\n"
     "                          and the mouse keeps only the first KEEP of them: it unplugs,\n"
@@ -228,6 +234,8 @@ private:
     std::uint64_t slowRemaining_ = 0;
     std::chrono::milliseconds slowExtra_{0};
     std::optional<std::uint64_t> unplugAfter_;
+    std::uint64_t spoilRemaining_ = 0;
+    Spoil spoil_ = Spoil::kShort;
     // An armed power cut: write transfers still kept, write transfers until the power goes, and
     // the memory as the kept ones left it, once they are all in.
     struct PowerCut {
@@ -559,6 +567,10 @@ void Server::Impl::FeatureTransfer(Connection& c, std::span<const std::uint8_t> 
     } else {
         answer = firmware_.GetFeature(getId, getLength);
         result = answer.result;
+        if (result == kErrorSuccess && spoilRemaining_ > 0) {
+            --spoilRemaining_;
+            SpoilAnswer(spoil_, answer.report);
+        }
     }
     if (set) {
         LogTransfer(true, setReport[0], setReport, result);
@@ -702,6 +714,14 @@ Server::Impl::CtlResult Server::Impl::Control(std::string_view line) {
         if (!count || !ms || *ms > 600'000) return error("slow: COUNT MS, MS at most 600000");
         slowRemaining_ = *count;
         slowExtra_ = std::chrono::milliseconds(*ms);
+        return {kErrorSuccess, ""};
+    }
+    if (command == "spoil" && (args.size() == 1 || args.size() == 2)) {
+        const auto how = ParseSpoil(args[0]);
+        const auto count = args.size() == 2 ? number(1) : std::optional<std::uint64_t>(1);
+        if (!how || !count) return error("spoil: short|empty|id|echo [COUNT]");
+        spoil_ = *how;
+        spoilRemaining_ = *count;
         return {kErrorSuccess, ""};
     }
     if (command == "unplug-after" && args.size() == 1) {

@@ -187,5 +187,32 @@ TEST_F(ZorctlVerify, WithoutAMouseOrWhenAReadFailsItSaysSo) {
     }
 }
 
+// A spoilt answer is a failed read, never the mouse's memory; once the fault is spent the
+// mouse is written and read as before.
+TEST_F(ZorctlVerify, ASpoiltAnswerIsAFailedReadAndTheMouseWorksAfterIt) {
+    const char* const kinds[] = {"short", "empty", "id", "echo"};
+    int profile = 0;
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(Ctl(std::string("spoil ") + kind + " 1").exitCode, 0);
+        const RunResult failed = RunZorctl("verify --json");
+        EXPECT_EQ(failed.exitCode, kExitNotWritten) << failed.output;
+        EXPECT_NE(
+            failed.output.find("could not be read: the mouse gave no answer (transfer error 31)"),
+            std::string::npos)
+            << failed.output;
+        EXPECT_EQ(failed.output.find("\"equal\""), std::string::npos) << failed.output;
+
+        profile = (profile + 1) % 5;
+        const RunResult select = RunZorctl("select-profile " + std::to_string(profile));
+        ASSERT_EQ(select.exitCode, kExitOk) << select.output;
+        EXPECT_EQ(ByteAt(kAddrActiveProfile), profile);
+        const RunResult apply = RunZorctl("apply --all");
+        EXPECT_EQ(apply.exitCode, kExitOk) << apply.output;
+        const RunResult verified = RunZorctl("verify");
+        EXPECT_EQ(verified.exitCode, kExitOk) << verified.output;
+    }
+}
+
 }  // namespace
 }  // namespace zor::test

@@ -256,23 +256,41 @@ TEST(ReadDeviceMemory, AnswerSizeFollowsTheLength) {
 
 TEST(ReadDeviceMemory, SecondRequestRepeatsTheAnsweredHeader) {
     FakeFeatureReports hid;
-    hid.memory[0x43] = 1;
-    hid.memory[0x44] = 2;
-    hid.answerHeader = {0x03, 0x44, 0x00, 0x01, 0x00, 0xFA, 0xFA};
+    hid.memory[0x43] = 2;
+    // The echo of code, address and length, then bytes of the mouse's own.
+    hid.answerHeader = {0x03, 0x43, 0x00, 0x01, 0x00, 0xFA, 0x5A};
     std::uint8_t value = 0;
     ASSERT_EQ(ReadDeviceByte(hid, value, 0x43), kErrorSuccess);
     ASSERT_EQ(hid.reports.size(), 4U);
-    EXPECT_EQ(hid.reports[2].bytes, Report(16, {0x02, 0x03, 0x44, 0x00, 0x01, 0x00, 0xFA, 0xFA}));
-    EXPECT_EQ(value, 2) << "the first answer is discarded";
+    EXPECT_EQ(hid.reports[2].bytes, Report(16, {0x02, 0x03, 0x43, 0x00, 0x01, 0x00, 0xFA, 0x5A}));
+    EXPECT_EQ(value, 2);
 }
 
-TEST(ReadDeviceMemory, AnswerAskingBeyondTheBufferIsAFailedRead) {
-    FakeFeatureReports hid;
-    hid.answerHeader = {0x03, 0x00, 0x00, 0xA0, 0x0F, 0xFA, 0xFA};  // 4000 bytes
-    std::uint8_t value = 0xEE;
-    EXPECT_NE(ReadDeviceByte(hid, value, 0x43), kErrorSuccess);
-    EXPECT_EQ(value, 0xEE);
-    EXPECT_EQ(hid.reports.size(), 2U);
+// An answer to another read, or to none, holds no bytes of this one: nothing more is asked and
+// the destination keeps its value.
+TEST(ReadDeviceMemory, AnswerNotEchoingTheRequestIsAFailedRead) {
+    struct Case {
+        const char* what;
+        std::array<std::uint8_t, 7> header;
+    };
+    const Case cases[] = {
+        {"another command", {0x02, 0x43, 0x00, 0x01, 0x00, 0xFA, 0xFA}},
+        {"the next address", {0x03, 0x44, 0x00, 0x01, 0x00, 0xFA, 0xFA}},
+        {"another page", {0x03, 0x43, 0x01, 0x01, 0x00, 0xFA, 0xFA}},
+        {"another length", {0x03, 0x43, 0x00, 0x02, 0x00, 0xFA, 0xFA}},
+        {"a length beyond the buffer", {0x03, 0x43, 0x00, 0xA0, 0x0F, 0xFA, 0xFA}},
+        {"no header at all", {}},
+    };
+    for (const Case& c : cases) {
+        FakeFeatureReports hid;
+        hid.memory[0x43] = 1;
+        hid.memory[0x44] = 2;
+        hid.answerHeader = c.header;
+        std::uint8_t value = 0xEE;
+        EXPECT_EQ(ReadDeviceByte(hid, value, 0x43), kErrorSpoiltAnswer) << c.what;
+        EXPECT_EQ(value, 0xEE) << c.what;
+        EXPECT_EQ(hid.reports.size(), 2U) << c.what;
+    }
 }
 
 TEST(ReadDeviceMemory, ErrorStopsTheExchangeAndLeavesTheDestination) {

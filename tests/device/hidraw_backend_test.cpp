@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/hidraw.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -259,6 +262,50 @@ TEST_F(HidrawOpen, FeatureIoctlsOnANonHidrawNodeFailWithACode) {
     EXPECT_EQ(device->GetFeature(report), kErrorGenFailure);
     EXPECT_EQ(device->SetFeature({}), kErrorInvalidParameter);
     EXPECT_EQ(device->GetFeature(std::span(report).first(0)), kErrorInvalidParameter);
+}
+
+// The kernel says how many bytes the device answered; only a whole answer of the report asked
+// for is one (the USB gadget's HID function answers every report in full with ID 0).
+TEST(HidrawFeatureAnswer, OnlyAWholeAnswerOfTheReportAskedForIsTaken) {
+    const Bytes whole = {2, 3, 0x43, 0, 1, 0, 0xFA, 0xFA, 7, 0, 0, 0, 0, 0, 0, 0};
+    const auto withId = [&](std::uint8_t id) {
+        Bytes answer = whole;
+        answer[0] = id;
+        return answer;
+    };
+    struct Case {
+        const char* what;
+        std::uint8_t asked;
+        Bytes answer;
+        std::uint32_t result;
+    };
+    const Case cases[] = {
+        {"whole", 2, whole, kErrorSuccess},
+        {"only the report ID", 2, {2}, kErrorSpoiltAnswer},
+        {"no bytes", 2, {}, kErrorSpoiltAnswer},
+        {"one byte short", 2, Bytes(whole.begin(), whole.end() - 1), kErrorSpoiltAnswer},
+        {"full length with report ID 0", 2, withId(0), kErrorSpoiltAnswer},
+        {"another report", 2, withId(3), kErrorSpoiltAnswer},
+        {"a device without report IDs", 0, withId(0), kErrorSuccess},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        unsigned long request = 0;
+        const auto device =
+            MakeHidrawDevice(UniqueFd(::open("/dev/null", O_RDWR | O_CLOEXEC)), true,
+                             [&](int, unsigned long r, void* data) {
+                                 request = r;
+                                 std::ranges::copy(c.answer, static_cast<std::uint8_t*>(data));
+                                 return static_cast<int>(c.answer.size());
+                             });
+        Bytes report(whole.size(), 0);
+        report[0] = c.asked;
+        EXPECT_EQ(device->GetFeature(report), c.result);
+        EXPECT_EQ(request, HIDIOCGFEATURE(whole.size()));
+        if (c.result == kErrorSuccess) {
+            EXPECT_EQ(report, c.answer);
+        }
+    }
 }
 
 TEST_F(HidrawOpen, OutputGoesOutWithItsReportIdByte) {

@@ -274,6 +274,48 @@ TEST_F(ZorsimProcess, ButtonsPlugNoticesAndInjectedFaults) {
     EXPECT_EQ(sim->Stop(), 0);
 }
 
+// Each spoilt answer goes out as asked, as many times as asked, to gets only; then the mouse
+// answers whole again.
+TEST_F(ZorsimProcess, SpoiltAnswersGoOutAsAskedUntilTheirCountIsSpent) {
+    auto sim = Start();
+    Client host(socket_.string());
+    ASSERT_EQ(host.Result(Msg(simwire::kOpen, {1})), 0u);
+    ASSERT_EQ(host.Result(Msg(simwire::kSetFeature, WriteReport2(0x43, {3}))), 0u);
+    const Bytes readRequest = {2, 3, 0x43, 0, 1, 0, 0xFA, 0xFA, 0, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(host.Result(Msg(simwire::kSetFeature, readRequest)), 0u);
+    const auto get = [&] { return host.Request(simwire::GetFeatureRequest(2, 16)); };
+    const auto reply = [](Bytes report) {
+        report.insert(report.begin(), {simwire::kFeatureReply, 0, 0, 0, 0});  // result 0
+        return report;
+    };
+    const Bytes whole = {2, 3, 0x43, 0, 1, 0, 0xFA, 0xFA, 3, 0, 0, 0, 0, 0, 0, 0};
+    Bytes idZero = whole;
+    idZero[0] = 0;
+    Bytes nextAddress = whole;
+    nextAddress[2] = 0x44;
+    const std::pair<const char*, Bytes> cases[] = {
+        {"short", {2}}, {"empty", {}}, {"id", idZero}, {"echo", nextAddress}};
+    for (const auto& [kind, spoilt] : cases) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(Ctl(socket_, std::string("spoil ") + kind + " 2").exitCode, 0);
+        EXPECT_EQ(host.Result(Msg(simwire::kSetFeature, readRequest)), 0u) << "sets stay whole";
+        EXPECT_EQ(get(), reply(spoilt));
+        EXPECT_EQ(get(), reply(spoilt));
+        EXPECT_EQ(get(), reply(whole));
+    }
+    ASSERT_EQ(Ctl(socket_, "spoil empty").exitCode, 0);
+    EXPECT_EQ(get(), reply({})) << "one by default";
+    EXPECT_EQ(get(), reply(whole));
+    ASSERT_EQ(Ctl(socket_, "spoil empty 5").exitCode, 0);
+    ASSERT_EQ(Ctl(socket_, "spoil empty 0").exitCode, 0);
+    EXPECT_EQ(get(), reply(whole)) << "0 ends it";
+    for (const char* bad : {"spoil", "spoil long", "spoil short x", "spoil short 1 2"}) {
+        EXPECT_NE(Ctl(socket_, bad).exitCode, 0) << bad;
+    }
+    EXPECT_EQ(get(), reply(whole)) << "a refused command spoils nothing";
+    EXPECT_EQ(sim->Stop(), 0);
+}
+
 // A power cut keeps exactly the first KEEP write transfers, in the memory and the state file, also
 // when the host saw the later ones answered; a restart on the state file goes on from there.
 TEST_F(ZorsimProcess, APowerCutKeepsTheFirstWritesAndARestartGoesOnFromThem) {
