@@ -25,7 +25,7 @@ std::uint32_t WinErrorFromErrno(int error) {
 }
 
 std::string TransferErrorText(std::uint32_t code) {
-    const char* words = "the mouse gave no answer";
+    const char* words = "the mouse gave no usable answer";
     if (code == kErrorDeviceNotConnected) words = "the mouse was unplugged";
     if (code == kErrorAccessDenied) words = "no access to the mouse";
     if (code == kErrorOperationAborted) words = "the transfer was cancelled";

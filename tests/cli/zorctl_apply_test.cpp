@@ -69,7 +69,7 @@ TEST_F(ZorctlApply, FaultsDuringTheApplyAreReported) {
         const char* fault;
         const char* says;
     } rows[] = {
-        {"fail 1", "the mouse was not fully written: the mouse gave no answer (transfer error"},
+        {"fail 1", "the mouse was not fully written: the mouse gave no usable answer (transfer error"},
         {"unplug-after 12",
          "the mouse was not fully written: the mouse was unplugged (transfer error 1167)"},
     };

@@ -172,7 +172,7 @@ TEST_F(ZorctlVerify, WithoutAMouseOrWhenAReadFailsItSaysSo) {
     const Row rows[] = {
         {"unplug", kExitUsage, "WARNING: PLEASE CONNECT YOUR MOUSE DEVICE"},
         {"fail 1 31", kExitNotWritten,
-         "could not be read: the mouse gave no answer (transfer error 31)"},
+         "could not be read: the mouse gave no usable answer (transfer error 31)"},
         {"unplug-after 30", kExitNotWritten,
          "could not be read: the mouse was unplugged (transfer error 1167)"},
     };
@@ -198,7 +198,7 @@ TEST_F(ZorctlVerify, ASpoiltAnswerIsAFailedReadAndTheMouseWorksAfterIt) {
         const RunResult failed = RunZorctl("verify --json");
         EXPECT_EQ(failed.exitCode, kExitNotWritten) << failed.output;
         EXPECT_NE(
-            failed.output.find("could not be read: the mouse gave no answer (transfer error 31)"),
+            failed.output.find("could not be read: the mouse gave no usable answer (transfer error 31)"),
             std::string::npos)
             << failed.output;
         EXPECT_EQ(failed.output.find("\"equal\""), std::string::npos) << failed.output;

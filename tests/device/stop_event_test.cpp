@@ -56,8 +56,8 @@ TEST(WinError, EveryTransferErrorIsToldInWords) {
         {995, "the transfer was cancelled (transfer error 995)"},
         {6, "the connection to the mouse was lost (transfer error 6)"},
         {87, "the mouse refused the request (transfer error 87)"},
-        {31, "the mouse gave no answer (transfer error 31)"},
-        {12345, "the mouse gave no answer (transfer error 12345)"},
+        {31, "the mouse gave no usable answer (transfer error 31)"},
+        {12345, "the mouse gave no usable answer (transfer error 12345)"},
     };
     for (const auto& row : rows) EXPECT_EQ(TransferErrorText(row.code), row.text);
 }
