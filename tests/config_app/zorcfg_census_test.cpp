@@ -53,14 +53,16 @@ struct Language {
     int index;         // in the language data
     const char* id;    // its translation source, assets/i18n/<id>.txt
     const char* name;  // for the test's name
+    const char* ownName;  // as the language box lists it
 };
 
 void PrintTo(const Language& language, std::ostream* out) {
     *out << language.name;
 }
 
-constexpr Language kLanguages[] = {{0, "0409", "English"}, {1, "0804", "Chinese"},
-                                   {2, "0407", "German"}};
+constexpr Language kLanguages[] = {{0, "0409", "English", "American English"},
+                                   {1, "0804", "Chinese", "简体中文"},
+                                   {2, "0407", "German", "Deutsch"}};
 
 // The texts of one language, by their English source text.
 class Dictionary {
@@ -339,6 +341,13 @@ TEST_P(ZorcfgCensus, EveryControlAnswersARealClick) {
     const auto item = [this](const std::string& source) {
         return Named(ATSPI_ROLE_MENU_ITEM, source);
     };
+    const auto qtButton = [](const std::string& text) {
+        return Query{.role = ATSPI_ROLE_PUSH_BUTTON, .name = text};
+    };
+    // The list shows each language in its own name.
+    const Query language{.role = ATSPI_ROLE_LIST_ITEM, .name = GetParam().ownName};
+    const Language& other = kLanguages[(GetParam().index + 1) % std::size(kLanguages)];
+    const Query otherLanguage{.role = ATSPI_ROLE_LIST_ITEM, .name = other.ownName};
     const Query recording = Named(ATSPI_ROLE_LABEL, "RECORDING - CLICK STOP TO END");
     // Named "COLOR n" and "DPI LEVEL n", the number kept out of the translation.
     const auto colour = [this](int n) {
@@ -491,6 +500,14 @@ TEST_P(ZorcfgCensus, EveryControlAnswersARealClick) {
                       RulesFile().find("following off") != std::string::npos; }},
         {"applications: CLOSE", "APPLICATIONS", button("CLOSE"), "the window closed",
          windowGone("APPLICATIONS")},
+        // The file choosers are Qt's own: their buttons keep Qt's English.
+        {"LOAD FILE", In::Window, button("LOAD FILE"), "the file chooser",
+         windowOpen("LOAD FILE"), "dialog-load-file"},
+        {"load file chooser: Cancel", "LOAD FILE", qtButton("Cancel"), "the chooser closed",
+         windowGone("LOAD FILE")},
+        {"SAVE AS", In::Window, button("SAVE AS"), "the file chooser", windowOpen("SAVE AS")},
+        {"save chooser: Cancel", "SAVE AS", qtButton("Cancel"), "the chooser closed",
+         windowGone("SAVE AS")},
     });
 
     // DPI.
@@ -525,6 +542,10 @@ TEST_P(ZorcfgCensus, EveryControlAnswersARealClick) {
          checked(radio("LOW"))},
         {"LIGHT: breathing HIGH", In::Window, radio("HIGH"), "fast breathing",
          checked(radio("HIGH"), 1), {}, Aim::Middle, 1},
+        {"LIGHT: CUSTOM LIGHT COLOR", In::Window, button("CUSTOM LIGHT COLOR"),
+         "the colour chooser", windowOpen("CUSTOM LIGHT COLOR"), "dialog-colour"},
+        {"colour chooser: Cancel", "CUSTOM LIGHT COLOR", qtButton("Cancel"), "the chooser closed",
+         windowGone("CUSTOM LIGHT COLOR")},
     });
 
     // INFO.
@@ -537,6 +558,17 @@ TEST_P(ZorcfgCensus, EveryControlAnswersARealClick) {
          [&] { return !Checked(In::Window, checkBox("DPI NOTICES")); }},
         {"INFO: PROFILE NOTICES", In::Window, checkBox("PROFILE NOTICES"), "profile notices off",
          [&] { return !Checked(In::Window, checkBox("PROFILE NOTICES")); }},
+        // Another language from the list, then this one again: each time the window's title
+        // follows, which a click beside the opened list would not do.
+        {"INFO: the language box", In::Window, {.role = ATSPI_ROLE_COMBO_BOX},
+         "its list of languages", [&] { return IsShowing(In::Menus, otherLanguage); },
+         "language-list"},
+        {"language list: another language", In::Menus, otherLanguage, "the window in it",
+         [&] { return window_.Name() == Dictionary(other.id)("GAMING MOUSE CONFIG"); }},
+        {"INFO: the language box again", In::Window, {.role = ATSPI_ROLE_COMBO_BOX},
+         "its list of languages", [&] { return IsShowing(In::Menus, language); }},
+        {"language list: this language", In::Menus, language, "the window in it again",
+         [&] { return window_.Name() == T("GAMING MOUSE CONFIG"); }},
         {"tab GENERAL", In::Window, checkBox("GENERAL"), "the GENERAL page",
          [&] { return Checked(In::Window, checkBox("GENERAL")) &&
                       IsShowing(In::Window, radio("125HZ")); }},
