@@ -322,6 +322,32 @@ TEST_P(ZorcfgCensus, TheWindowOpensWhereItWasLeft) {
     EXPECT_TRUE(reopened->Inside(whole));
 }
 
+// The controls that end or hide the window, each from a start of its own.
+TEST_P(ZorcfgCensus, OkCloseAndMinimiseAnswerARealClick) {
+    const auto button = [this](const std::string& source) {
+        return Named(ATSPI_ROLE_PUSH_BUTTON, source);
+    };
+    const std::string updates = UpdateCount();
+    Run({
+        {"GENERAL: 250HZ", In::Window, Named(ATSPI_ROLE_RADIO_BUTTON, "250HZ"), "250HZ checked",
+         [&] { return Checked(In::Window, Named(ATSPI_ROLE_RADIO_BUTTON, "250HZ")); }},
+        {"OK", In::Window, button("OK"), "the mouse written and the program ended",
+         [&] { return !program_->Alive() && UpdateCount() != updates; }},
+    });
+    EXPECT_EQ(StoredProfile()->ConfigInfo.ReportRate, 250);
+
+    StartOn(session_, {{"QT_SCALE_FACTOR", Scale()}}, T("GAMING MOUSE CONFIG"));
+    ASSERT_TRUE(WaitUntil([&] { return Frame().has_value(); }));
+    Run({{"MINIMISE", In::Window, button("MINIMISE"), "the window off the screen",
+          [&] { return !Frame().has_value(); }}});
+    program_->Kill();
+
+    StartOn(session_, {{"QT_SCALE_FACTOR", Scale()}}, T("GAMING MOUSE CONFIG"));
+    ASSERT_TRUE(WaitUntil([&] { return Frame().has_value(); }));
+    Run({{"CLOSE", In::Window, button("CLOSE"), "the program ended without a question",
+          [&] { return !program_->Alive(); }}});
+}
+
 TEST_P(ZorcfgCensus, EveryControlAnswersARealClick) {
     // Pictures of an earlier run would pass for this one's.
     for (const fs::directory_entry& old : fs::directory_iterator(pictures_)) {
