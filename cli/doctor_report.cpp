@@ -7,9 +7,8 @@
 #include <cerrno>
 
 #include "cli/exit_codes.h"
-#include "device/hardware_id_list.h"
-#include "profile/shared_types.h"
 #include "device/hidraw_backend.h"
+#include "device/mouse_collection.h"
 #include "device/tui_hid_data.h"
 #include "ui/access_denied_text.h"
 
@@ -78,10 +77,7 @@ DoctorReport Diagnose(const IniFile& config, IHidBackend& backend, const DoctorP
     const std::vector<HidInterfaceInfo> all = backend.Enumerate();
     std::vector<std::string> mouseKeys;
     for (const HidInterfaceInfo& info : all) {
-        const bool vendor = info.collection.usagePage == VENDOR_USAGE_AND_PAGE.UsagePage &&
-                            info.collection.usage == VENDOR_USAGE_AND_PAGE.Usage &&
-                            (included.empty() || AnyHardwareIdListed(included, info.hardwareIds));
-        if (!vendor) continue;
+        if (!IsConfigurationCollection(info, included)) continue;
         if (!report.vendorPath) {
             report.vendorPath = info.path;
             report.identity = UsbIdentityOf(info.hardwareIds);

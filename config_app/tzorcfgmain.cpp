@@ -1,4 +1,5 @@
 #include "config_app/tzorcfgmain.h"
+#include "config_app/mouse_status_line.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -488,7 +489,11 @@ void TZORCFGMAIN::MakeArrivalWatch() {
     if (uiHIDEvent1) return;
     uiHIDEvent1 = std::make_unique<TuiHIDEvent>(
         s_.makeArrivalSource ? s_.makeArrivalSource() : nullptr, s_.hidEventOptions);
-    uiHIDEvent1->SetOnDeviceArrival([this](TuiHIDEvent&) { BtnApply->setEnabled(true); });
+    uiHIDEvent1->SetOnDeviceArrival([this](TuiHIDEvent&) {
+        BtnApply->setEnabled(true);
+        mouseStatus_->Refresh();
+    });
+    uiHIDEvent1->SetOnDeviceRemove([this](TuiHIDEvent&) { mouseStatus_->Refresh(); });
 }
 
 void TZORCFGMAIN::MakeCommandChannel() {
