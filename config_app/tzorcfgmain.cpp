@@ -1,5 +1,4 @@
 #include "config_app/tzorcfgmain.h"
-#include "config_app/mouse_status_line.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,6 +18,7 @@
 #include <exception>
 #include <utility>
 
+#include "config_app/mouse_status_line.h"
 #include "config_app/painted_controls.h"
 #include "config_app/skin_pictures.h"
 #include "config_core/button_assignment.h"

@@ -14,9 +14,9 @@
 #include <QStackedWidget>
 #include <QUrl>
 
+#include "config_app/mouse_status_line.h"
 #include "config_app/painted_controls.h"
 #include "config_app/tzorcfgmain.h"
-#include "config_app/mouse_status_line.h"
 #include "config_core/profile_files.h"
 #include "device/device_commands.h"
 #include "device/device_sequences.h"
