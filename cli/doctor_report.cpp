@@ -36,6 +36,7 @@ void LookAtNodes(DoctorReport& report, const DoctorPlaces& places, const NodeOpe
         report.nodes.push_back(std::move(entry));
     }
     const std::string vendorNode = HidrawNodeOf(*report.vendorPath);
+    report.name = HidrawDeviceName(places.sysfs, vendorNode);
     report.openError = open(vendorNode);
     report.rule = FindInstalledRule(places.root, kUdevRuleFile);
     report.ruleMatches = report.rule && report.rule->text && report.identity &&

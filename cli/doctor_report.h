@@ -21,6 +21,7 @@ enum class DoctorVerdict { Ready, NoMouse, NoRule, RuleMissesMouse, NoAccess, Ca
 
 // Where the system's trees are; tests point them at fakes.
 struct DoctorPlaces {
+    std::filesystem::path sysfs = "/sys";
     std::filesystem::path proc = "/proc";
     std::filesystem::path root = "/";  // below it the udev rule folders
     // This build's rule, offered for installing when no package installed one (may not exist).
@@ -48,6 +49,7 @@ struct DoctorReport {
     std::vector<DoctorCollection> collections;  // every collection of the mouse
     std::vector<DoctorNode> nodes;              // hidraw only
     std::optional<std::string> vendorPath;
+    std::string name;  // the kernel's name of the mouse (hidraw), may be empty
     int openError = 0;
     std::optional<UsbIdentity> identity;
     std::optional<InstalledRule> rule;  // hidraw only

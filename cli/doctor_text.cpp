@@ -125,6 +125,7 @@ DoctorAdvice AdviseDoctor(const DoctorReport& report, const DoctorPlaces& places
 std::string FormatDoctorText(const DoctorReport& report, const DoctorPlaces& places) {
     std::string out = "backend: " + BackendName(report.backend.kind) + " (" +
                       BackendReason(report.backend) + ")\n";
+    if (!report.name.empty()) out += "mouse: " + report.name + "\n";
     for (const DoctorCollection& c : report.collections) {
         out += (c.vendor ? "vendor collection " : "collection ") + c.path + "\n";
         for (const std::string& id : c.hardwareIds) out += "  " + id + "\n";
@@ -175,6 +176,7 @@ std::string FormatDoctorJson(const DoctorReport& report, const DoctorPlaces& pla
     w.BeginObject();
     w.Key("backend").Value(BackendName(report.backend.kind));
     w.Key("backend_reason").Value(BackendReason(report.backend));
+    w.Key("name").Value(report.name);
     w.Key("collections").BeginArray();
     for (const DoctorCollection& c : report.collections) {
         w.BeginObject().Key("path").Value(c.path).Key("vendor").Value(c.vendor);

@@ -79,7 +79,7 @@ private:
     test::TempDir dir_;
 
 public:
-    DoctorPlaces places{dir_.Path() / "proc", dir_.Path() / "root", {}};
+    DoctorPlaces places{dir_.Path() / "sys", dir_.Path() / "proc", dir_.Path() / "root", {}};
 };
 
 constexpr const char* kHidraw = "[Transport]\nBackend=hidraw\n";
@@ -163,7 +163,7 @@ TEST(ZorctlDoctor, ListsEveryCollectionOfTheMouseWithItsNodes) {
 
     const std::string text = FormatDoctorText(report, tree.places);
     for (const std::string& line :
-         {std::string("backend: hidraw (config.ini [Transport] Backend=hidraw)\n"),
+         {std::string("backend: hidraw (config.ini [Transport] Backend=hidraw)\nmouse: Test Mouse\n"),
           "vendor collection " + dev + "/hidraw2#col02\n  HID\\VID_1D57&PID_FA60&REV_0100&MI_01&Col02\n",
           "node " + dev + "/hidraw2: owner " + UserName(::geteuid()) + ", group " +
               GroupName(::getegid()) + ", mode 0620 (rw--w----)\n",
