@@ -46,9 +46,9 @@ void LookAtNodes(DoctorReport& report, const DoctorPlaces& places, const NodeOpe
     std::erase_if(report.holders.holders, [&](const NodeHolder& h) { return h.pid == self; });
 
     if (report.openError == EACCES || report.openError == EPERM) {
-        report.verdict = !report.rule            ? DoctorVerdict::NoRule
-                         : !report.ruleMatches   ? DoctorVerdict::RuleMissesMouse
-                                                 : DoctorVerdict::NoAccess;
+        report.verdict = !report.rule          ? DoctorVerdict::NoRule
+                         : !report.ruleMatches ? DoctorVerdict::RuleMissesMouse
+                                               : DoctorVerdict::NoAccess;
     } else if (report.openError != 0) {
         report.verdict = DoctorVerdict::CannotOpen;
     } else if (std::any_of(report.holders.holders.begin(), report.holders.holders.end(),
@@ -88,8 +88,8 @@ DoctorReport Diagnose(const IniFile& config, IHidBackend& backend, const DoctorP
     for (const HidInterfaceInfo& info : all) {
         const std::string key = DeviceKey(info.hardwareIds);
         const bool isVendor = report.vendorPath && info.path == *report.vendorPath;
-        if (!isVendor && (key.empty() || std::find(mouseKeys.begin(), mouseKeys.end(), key) ==
-                                             mouseKeys.end())) {
+        if (!isVendor && (key.empty() ||
+                          std::find(mouseKeys.begin(), mouseKeys.end(), key) == mouseKeys.end())) {
             continue;
         }
         report.collections.push_back({info.path, info.hardwareIds, isVendor});
@@ -102,7 +102,8 @@ DoctorReport Diagnose(const IniFile& config, IHidBackend& backend, const DoctorP
     }
     if (sim) {
         std::uint32_t error = 0;
-        if (!backend.Open(*report.vendorPath, error)) report.verdict = DoctorVerdict::NoVirtualMouse;
+        if (!backend.Open(*report.vendorPath, error))
+            report.verdict = DoctorVerdict::NoVirtualMouse;
         return report;
     }
     LookAtNodes(report, places, open);
@@ -111,14 +112,22 @@ DoctorReport Diagnose(const IniFile& config, IHidBackend& backend, const DoctorP
 
 int DoctorExitCode(DoctorVerdict verdict) {
     switch (verdict) {
-        case DoctorVerdict::Ready: return kExitOk;
-        case DoctorVerdict::NoMouse: return kExitDoctorNoMouse;
-        case DoctorVerdict::NoRule: return kExitDoctorNoRule;
-        case DoctorVerdict::RuleMissesMouse: return kExitDoctorRuleMissesMouse;
-        case DoctorVerdict::NoAccess: return kExitDoctorNoAccess;
-        case DoctorVerdict::CannotOpen: return kExitDoctorCannotOpen;
-        case DoctorVerdict::HeldByOther: return kExitDoctorHeldByOther;
-        case DoctorVerdict::NoVirtualMouse: return kExitDoctorNoVirtualMouse;
+        case DoctorVerdict::Ready:
+            return kExitOk;
+        case DoctorVerdict::NoMouse:
+            return kExitDoctorNoMouse;
+        case DoctorVerdict::NoRule:
+            return kExitDoctorNoRule;
+        case DoctorVerdict::RuleMissesMouse:
+            return kExitDoctorRuleMissesMouse;
+        case DoctorVerdict::NoAccess:
+            return kExitDoctorNoAccess;
+        case DoctorVerdict::CannotOpen:
+            return kExitDoctorCannotOpen;
+        case DoctorVerdict::HeldByOther:
+            return kExitDoctorHeldByOther;
+        case DoctorVerdict::NoVirtualMouse:
+            return kExitDoctorNoVirtualMouse;
     }
     return kExitFailed;
 }

@@ -16,8 +16,16 @@
 namespace zor {
 
 // What zorctl doctor found wrong first; each has its exit code (DoctorExitCode).
-enum class DoctorVerdict { Ready, NoMouse, NoRule, RuleMissesMouse, NoAccess, CannotOpen,
-                           HeldByOther, NoVirtualMouse };
+enum class DoctorVerdict {
+    Ready,
+    NoMouse,
+    NoRule,
+    RuleMissesMouse,
+    NoAccess,
+    CannotOpen,
+    HeldByOther,
+    NoVirtualMouse
+};
 
 // Where the system's trees are; tests point them at fakes.
 struct DoctorPlaces {

@@ -25,11 +25,15 @@ constexpr const char* kReloadRules =
 [[nodiscard]] std::string BackendReason(const HidBackendChoice& choice) {
     std::string reason;
     switch (choice.source) {
-        case HidBackendSource::Environment: reason = "ZOR_HID_BACKEND=" + BackendName(choice.kind); break;
+        case HidBackendSource::Environment:
+            reason = "ZOR_HID_BACKEND=" + BackendName(choice.kind);
+            break;
         case HidBackendSource::ConfigIni:
             reason = "config.ini [Transport] Backend=" + BackendName(choice.kind);
             break;
-        case HidBackendSource::Default: reason = "neither ZOR_HID_BACKEND nor config.ini names one"; break;
+        case HidBackendSource::Default:
+            reason = "neither ZOR_HID_BACKEND nor config.ini names one";
+            break;
     }
     if (!choice.ignoredEnvironment.empty()) {
         reason += "; ZOR_HID_BACKEND=" + choice.ignoredEnvironment + " names no backend";
@@ -65,8 +69,7 @@ constexpr const char* kReloadRules =
         return "sudo install -m 644 " + places.buildRule.string() + " /etc/udev/rules.d/ && " +
                kReloadRules;
     }
-    return std::string("sudo apt install ./zor_*.deb (the package installs ") + kUdevRuleFile +
-           ")";
+    return std::string("sudo apt install ./zor_*.deb (the package installs ") + kUdevRuleFile + ")";
 }
 
 [[nodiscard]] std::string RuleText(const DoctorReport& report) {
@@ -81,13 +84,16 @@ constexpr const char* kReloadRules =
 DoctorAdvice AdviseDoctor(const DoctorReport& report, const DoctorPlaces& places) {
     const std::string node = report.vendorPath ? HidrawNodeOf(*report.vendorPath) : "";
     switch (report.verdict) {
-        case DoctorVerdict::Ready: return {};
+        case DoctorVerdict::Ready:
+            return {};
         case DoctorVerdict::NoMouse:
-            return {"No HID device with the mouse's configuration collection is plugged in.",
-                    "plug the mouse in, or use the virtual mouse: ZOR_HID_BACKEND=sim scripts/run.sh"};
+            return {
+                "No HID device with the mouse's configuration collection is plugged in.",
+                "plug the mouse in, or use the virtual mouse: ZOR_HID_BACKEND=sim scripts/run.sh"};
         case DoctorVerdict::NoVirtualMouse:
-            return {"The sim backend is chosen, but the virtual mouse does not answer.",
-                    "scripts/run.sh (it starts zorsim), or for the real mouse: unset ZOR_HID_BACKEND"};
+            return {
+                "The sim backend is chosen, but the virtual mouse does not answer.",
+                "scripts/run.sh (it starts zorsim), or for the real mouse: unset ZOR_HID_BACKEND"};
         case DoctorVerdict::NoRule:
             return {"This user may not open " + node + " and zor's udev rule is not installed.",
                     InstallRuleCommand(places)};
@@ -114,8 +120,8 @@ DoctorAdvice AdviseDoctor(const DoctorReport& report, const DoctorPlaces& places
                 names += (names.empty() ? "" : ", ") + h.name + " (" + std::to_string(h.pid) + ")";
                 pids += ' ' + std::to_string(h.pid);
             }
-            return {"Another program has " + node + " open and may take the mouse's answers: " +
-                        names + ".",
+            return {"Another program has " + node +
+                        " open and may take the mouse's answers: " + names + ".",
                     "kill" + pids};
         }
     }
@@ -203,12 +209,21 @@ std::string FormatDoctorJson(const DoctorReport& report, const DoctorPlaces& pla
     }
     w.EndArray();
     w.Key("vendor_node");
-    if (report.vendorPath) w.Value(HidrawNodeOf(*report.vendorPath)); else w.Null();
+    if (report.vendorPath)
+        w.Value(HidrawNodeOf(*report.vendorPath));
+    else
+        w.Null();
     const bool hidraw = report.vendorPath && report.backend.kind == HidBackendKind::Hidraw;
     w.Key("can_open");
-    if (hidraw) w.Value(report.openError == 0); else w.Null();
+    if (hidraw)
+        w.Value(report.openError == 0);
+    else
+        w.Null();
     w.Key("udev_rule");
-    if (report.rule) w.Value(report.rule->path.string()); else w.Null();
+    if (report.rule)
+        w.Value(report.rule->path.string());
+    else
+        w.Null();
     w.Key("udev_rule_matches").Value(report.ruleMatches);
     w.Key("holders").BeginArray();
     for (const NodeHolder& h : report.holders.holders) {

@@ -35,8 +35,8 @@ void MouseStatusLine::Show() {
             state = "virtual";
             break;
         case MouseStatusKind::Real: {
-            const QString name = status_.name.empty() ? QStringLiteral("?")
-                                                      : QString::fromStdString(status_.name);
+            const QString name =
+                status_.name.empty() ? QStringLiteral("?") : QString::fromStdString(status_.name);
             text = Translate(QString::fromUtf8(kRealMouseText))
                        .arg(name, QString::fromStdString(status_.node));
             state = "real";

@@ -88,7 +88,8 @@ std::optional<NodeAccess> ReadNodeAccess(const std::filesystem::path& node, int&
     } else if (errno == ERANGE) {
         access.aclDamaged = true;
     }
-    // ENODATA (no ACL) and ENOTSUP (a file system without ACLs) leave the mode bits alone in charge.
+    // ENODATA (no ACL) and ENOTSUP (a file system without ACLs) leave the mode bits alone in
+    // charge.
     return access;
 }
 
@@ -113,7 +114,8 @@ std::string GroupName(gid_t gid) {
 }
 
 std::string PermissionText(unsigned bits) {
-    return {(bits & 4U) != 0 ? 'r' : '-', (bits & 2U) != 0 ? 'w' : '-', (bits & 1U) != 0 ? 'x' : '-'};
+    return {(bits & 4U) != 0 ? 'r' : '-', (bits & 2U) != 0 ? 'w' : '-',
+            (bits & 1U) != 0 ? 'x' : '-'};
 }
 
 std::string AclEntryText(const AclEntry& entry) {

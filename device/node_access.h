@@ -29,10 +29,12 @@ struct NodeAccess {
 
 // The extended attribute's bytes (version 2, then 8-byte entries); nullopt when they are not an
 // ACL.
-[[nodiscard]] std::optional<std::vector<AclEntry>> ParsePosixAcl(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::optional<std::vector<AclEntry>> ParsePosixAcl(
+    std::span<const std::uint8_t> bytes);
 
 // nullopt with `error` (errno) when the node cannot be looked at.
-[[nodiscard]] std::optional<NodeAccess> ReadNodeAccess(const std::filesystem::path& node, int& error);
+[[nodiscard]] std::optional<NodeAccess> ReadNodeAccess(const std::filesystem::path& node,
+                                                       int& error);
 
 // "alice", or the number when the system knows no such name.
 [[nodiscard]] std::string UserName(uid_t uid);

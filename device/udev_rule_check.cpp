@@ -5,7 +5,6 @@
 #include <iterator>
 #include <system_error>
 
-
 namespace zor {
 
 namespace fs = std::filesystem;
@@ -84,8 +83,9 @@ std::optional<UsbIdentity> UsbIdentityOf(const std::vector<std::string>& hardwar
         const auto vendor = IdPart(id, "VID_", 4);
         const auto product = IdPart(id, "PID_", 4);
         if (!vendor || !product) continue;
-        if (!found) found = UsbIdentity{static_cast<std::uint16_t>(*vendor),
-                                        static_cast<std::uint16_t>(*product), std::nullopt};
+        if (!found)
+            found = UsbIdentity{static_cast<std::uint16_t>(*vendor),
+                                static_cast<std::uint16_t>(*product), std::nullopt};
         if (const auto interface = IdPart(id, "MI_", 2)) {
             found->interfaceNumber = static_cast<std::uint8_t>(*interface);
         }

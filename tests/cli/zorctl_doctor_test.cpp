@@ -37,11 +37,12 @@ class DoctorTree {
 public:
     explicit DoctorTree(bool withMouse = true) {
         std::vector<test::NodeFixture> nodes = {
-            {"hidraw0", "0003:0000046D:0000C077", test::UsbPlace{"1-1", "1-1:1.0", "00\n", " 1\n", "0302\n"},
-             test::kMouse}};
+            {"hidraw0", "0003:0000046D:0000C077",
+             test::UsbPlace{"1-1", "1-1:1.0", "00\n", " 1\n", "0302\n"}, test::kMouse}};
         if (withMouse) {
             nodes.push_back({"hidraw1", "0003:00001D57:0000FA60",
-                             test::UsbPlace{"1-2", "1-2:1.0", "00\n", " 2\n", "0100\n"}, test::kMouse});
+                             test::UsbPlace{"1-2", "1-2:1.0", "00\n", " 2\n", "0100\n"},
+                             test::kMouse});
             nodes.push_back({"hidraw2", "0003:00001D57:0000FA60",
                              test::UsbPlace{"1-2", "1-2:1.1", "01\n", " 2\n", "0100\n"},
                              test::kKeyboardAndVendor});
@@ -103,20 +104,20 @@ TEST(ZorctlDoctor, NamesTheFirstProblemWithItsExitCodeAndFix) {
         {"no mouse", false, kHidraw, 0, nullptr, nullptr, std::nullopt, "", kExitDoctorNoMouse,
          "ZOR_HID_BACKEND=sim"},
         {"the device list names another mouse", true,
-         "[IncludeHIDDeviceList]\nid1=HID\\VID_1D57&PID_FA61\n", 0, nullptr, nullptr,
-         std::nullopt, "", kExitDoctorNoMouse, "plug the mouse in"},
+         "[IncludeHIDDeviceList]\nid1=HID\\VID_1D57&PID_FA61\n", 0, nullptr, nullptr, std::nullopt,
+         "", kExitDoctorNoMouse, "plug the mouse in"},
         {"refused, no rule", true, kHidraw, EACCES, nullptr, nullptr, std::nullopt, "",
          kExitDoctorNoRule, "sudo install -m 644 "},
         {"refused, the rule names another product", true, kHidraw, EACCES, "lib/udev/rules.d",
-         kOtherRule, std::nullopt, "", kExitDoctorRuleMissesMouse, "udevadm control --reload-rules"},
-        {"refused, the rule in /etc names nothing", true, kHidraw, EPERM,
-         "etc/udev/rules.d", "# off\n", std::nullopt, "", kExitDoctorRuleMissesMouse,
-         "/etc/udev/rules.d/"},
+         kOtherRule, std::nullopt, "", kExitDoctorRuleMissesMouse,
+         "udevadm control --reload-rules"},
+        {"refused, the rule in /etc names nothing", true, kHidraw, EPERM, "etc/udev/rules.d",
+         "# off\n", std::nullopt, "", kExitDoctorRuleMissesMouse, "/etc/udev/rules.d/"},
         {"refused although the rule names it", true, kHidraw, EACCES, "lib/udev/rules.d",
          kMatchingRule, std::nullopt, "", kExitDoctorNoAccess,
          "sudo udevadm control --reload-rules && sudo udevadm trigger --subsystem-match=hidraw"},
-        {"node missing", true, kHidraw, ENOENT, "lib/udev/rules.d", kMatchingRule, std::nullopt,
-         "", kExitDoctorCannotOpen, "udevadm trigger"},
+        {"node missing", true, kHidraw, ENOENT, "lib/udev/rules.d", kMatchingRule, std::nullopt, "",
+         kExitDoctorCannotOpen, "udevadm trigger"},
         {"another tool holds it", true, kHidraw, 0, nullptr, nullptr, 4242, "othertool",
          kExitDoctorHeldByOther, "kill 4242"},
         {"the monitor holds it", true, kHidraw, 0, nullptr, nullptr, 4243, "zormon", kExitOk, ""},
@@ -163,8 +164,10 @@ TEST(ZorctlDoctor, ListsEveryCollectionOfTheMouseWithItsNodes) {
 
     const std::string text = FormatDoctorText(report, tree.places);
     for (const std::string& line :
-         {std::string("backend: hidraw (config.ini [Transport] Backend=hidraw)\nmouse: Test Mouse\n"),
-          "vendor collection " + dev + "/hidraw2#col02\n  HID\\VID_1D57&PID_FA60&REV_0100&MI_01&Col02\n",
+         {std::string(
+              "backend: hidraw (config.ini [Transport] Backend=hidraw)\nmouse: Test Mouse\n"),
+          "vendor collection " + dev +
+              "/hidraw2#col02\n  HID\\VID_1D57&PID_FA60&REV_0100&MI_01&Col02\n",
           "node " + dev + "/hidraw2: owner " + UserName(::geteuid()) + ", group " +
               GroupName(::getegid()) + ", mode 0620 (rw--w----)\n",
           "this user cannot open " + dev + "/hidraw2 (Permission denied)\n",
@@ -187,13 +190,15 @@ TEST(ZorctlDoctor, ListsEveryCollectionOfTheMouseWithItsNodes) {
 TEST(ZorctlDoctor, TheEnvironmentWinsAndAnUnknownNameIsSaid) {
     const test::ScopedEnv env("ZOR_HID_BACKEND", "usb");
     const DoctorTree tree(false);
-    const std::string text = FormatDoctorText(tree.Diagnose("[Transport]\nBackend=sim\n", 0), tree.places);
+    const std::string text =
+        FormatDoctorText(tree.Diagnose("[Transport]\nBackend=sim\n", 0), tree.places);
     EXPECT_NE(text.find("backend: sim (config.ini [Transport] Backend=sim; ZOR_HID_BACKEND=usb "
                         "names no backend)"),
               std::string::npos)
         << text;
     const test::ScopedEnv sim("ZOR_HID_BACKEND", "sim");
-    EXPECT_NE(FormatDoctorText(tree.Diagnose(kHidraw, 0), tree.places).find("backend: sim (ZOR_HID_BACKEND=sim)"),
+    EXPECT_NE(FormatDoctorText(tree.Diagnose(kHidraw, 0), tree.places)
+                  .find("backend: sim (ZOR_HID_BACKEND=sim)"),
               std::string::npos);
 }
 

@@ -31,7 +31,8 @@ TEST(MouseStatusLine, NamesTheMouseItWorksWithAndFollowsUnplugging) {
                             test::kKeyboardAndVendor}});
     const IniFile hidraw = IniFile::Parse("[Transport]\nBackend=hidraw\n");
     const IniFile sim = IniFile::Parse("[Transport]\nBackend=sim\n");
-    const IniFile otherMouse = IniFile::Parse("[IncludeHIDDeviceList]\nid1=HID\\VID_1D57&PID_FA61\n");
+    const IniFile otherMouse =
+        IniFile::Parse("[IncludeHIDDeviceList]\nid1=HID\\VID_1D57&PID_FA61\n");
     struct Case {
         const char* what;
         const IniFile& config;
@@ -41,7 +42,8 @@ TEST(MouseStatusLine, NamesTheMouseItWorksWithAndFollowsUnplugging) {
         std::string text;
     };
     const Case cases[] = {
-        {"the real mouse", hidraw, kErrorSuccess, false, "real", "MOUSE: Test Mouse AT /dev/hidraw2"},
+        {"the real mouse", hidraw, kErrorSuccess, false, "real",
+         "MOUSE: Test Mouse AT /dev/hidraw2"},
         {"the virtual mouse", sim, kErrorSuccess, false, "virtual", "VIRTUAL MOUSE (ZORSIM)"},
         {"refused", hidraw, kErrorAccessDenied, false, "refused",
          "THIS USER MAY NOT OPEN THE MOUSE AT /dev/hidraw2. INSTALL THE UDEV RULE 70-zor.rules AND "

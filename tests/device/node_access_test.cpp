@@ -55,7 +55,8 @@ TEST(PosixAcl, NamedEntriesWithTheMaskAppliedAndOddAttributesRefused) {
     Entry(unknownTag, 0x40, 6, 1000);
     Bytes badPermissions = Acl();
     Entry(badPermissions, 0x02, 0x10, 1000);
-    for (const Bytes& odd : {Bytes{}, Bytes{2, 0}, truncated, version1, unknownTag, badPermissions}) {
+    for (const Bytes& odd :
+         {Bytes{}, Bytes{2, 0}, truncated, version1, unknownTag, badPermissions}) {
         EXPECT_FALSE(ParsePosixAcl(odd)) << odd.size() << " bytes";
     }
     EXPECT_TRUE(ParsePosixAcl(Acl()));  // an ACL of no entries is still one

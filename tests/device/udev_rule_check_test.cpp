@@ -39,10 +39,14 @@ TEST(UdevRule, GrantsOnlyTheDeviceAndInterfaceItNames) {
         {"another product", kInterfaceRule, {0x1D57, 0xFA61, 1}, false},
         {"the whole device, any case", wholeDevice, mouse, true},
         {"commented out", "# " + wholeDevice, mouse, false},
-        {"no uaccess tag", "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"1d57\", "
-                           "ATTRS{idProduct}==\"fa60\", MODE=\"0600\"\n", mouse, false},
-        {"an unclosed value", "ATTRS{idVendor}==\"1d57\", ATTRS{idProduct}==\"fa60, "
-                              "TAG+=\"uaccess\"", mouse, false},
+        {"no uaccess tag",
+         "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"1d57\", "
+         "ATTRS{idProduct}==\"fa60\", MODE=\"0600\"\n",
+         mouse, false},
+        {"an unclosed value",
+         "ATTRS{idVendor}==\"1d57\", ATTRS{idProduct}==\"fa60, "
+         "TAG+=\"uaccess\"",
+         mouse, false},
         {"no product", "ATTRS{idVendor}==\"1d57\", TAG+=\"uaccess\"", mouse, false},
         {"empty", "", mouse, false},
         {"not text", std::string("\0\xff\n\"==", 6), mouse, false},
@@ -59,7 +63,8 @@ TEST(UdevRule, IdentityFromTheHardwareIds) {
     EXPECT_EQ(composite->vendorId, 0x1D57);
     EXPECT_EQ(composite->productId, 0xFA60);
     EXPECT_EQ(composite->interfaceNumber, 1);
-    const auto single = UsbIdentityOf({"HID\\VID_046D&PID_C077&REV_0302", "HID\\VID_046D&PID_C077"});
+    const auto single =
+        UsbIdentityOf({"HID\\VID_046D&PID_C077&REV_0302", "HID\\VID_046D&PID_C077"});
     ASSERT_TRUE(single);
     EXPECT_FALSE(single->interfaceNumber);
     EXPECT_FALSE(UsbIdentityOf({"HID_DEVICE_UP:FFA0_U:0001", "HID\\VID_1D57&UP:FFA0_U:0001",
