@@ -483,8 +483,8 @@ void TZORCFGMAIN::BuildHiddenPages() {
     ShowLedSettings();
 }
 
-// Held for later callers; none of its events is assigned. Its device watch waits for the first
-// frame like everything else the first frame does not show.
+// An arrival enables APPLY; arrivals and removals have the mouse line look again. Its device
+// watch waits for the first frame like everything else the first frame does not show.
 void TZORCFGMAIN::MakeArrivalWatch() {
     if (uiHIDEvent1) return;
     uiHIDEvent1 = std::make_unique<TuiHIDEvent>(
