@@ -11,7 +11,8 @@ namespace zor {
 const std::vector<std::string>& CommandWords() {
     static const std::vector<std::string> words{
         "show",   "macros", "apply", "select-profile", "verify",      "set",  "export",   "import",
-        "button", "macro",  "app",   "notices",        "record-keys", "help", "--version"};
+        "button", "macro",  "app",   "notices",        "doctor",      "record-keys", "help",
+        "--version"};
     return words;
 }
 

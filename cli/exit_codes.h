@@ -36,6 +36,14 @@ inline constexpr int kExitLastClick = 21;
 inline constexpr int kExitMacroLimit = 22;
 inline constexpr int kExitMacroExists = 23;
 inline constexpr int kExitMacroFull = 24;  // no further macro in the set, or step in the macro
+// doctor: the first thing that keeps this user from the mouse.
+inline constexpr int kExitDoctorNoMouse = 30;          // no device with the vendor collection
+inline constexpr int kExitDoctorNoRule = 31;           // refused, and zor's udev rule is missing
+inline constexpr int kExitDoctorRuleMissesMouse = 32;  // refused; the rule names another device
+inline constexpr int kExitDoctorNoAccess = 33;         // refused although the rule names it
+inline constexpr int kExitDoctorCannotOpen = 34;       // the node fails for another reason
+inline constexpr int kExitDoctorHeldByOther = 35;      // opens, but another program has it open
+inline constexpr int kExitDoctorNoVirtualMouse = 36;   // sim backend, zorsim not answering
 
 // The exit code for a fault of the file system behind the store: kExitDiskFull,
 // kExitCannotWrite, or kExitFailed for any other reason.

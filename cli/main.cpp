@@ -11,6 +11,7 @@
 #include "cli/button_commands.h"
 #include "cli/completion_words.h"
 #include "cli/device_commands.h"
+#include "cli/doctor_command.h"
 #include "cli/exit_codes.h"
 #include "cli/macro_commands.h"
 #include "cli/macro_summary.h"
@@ -89,6 +90,13 @@ constexpr const char* kUsage =
     "  notices [--json] | notices profile|dpi on|off\n"
     "                    whether the monitor shows a desktop notice when the mouse switches\n"
     "                    its profile or its DPI level (both on until turned off)\n"
+    "  doctor [--json]   which mouse the programs use (the backend and why), its HID devices\n"
+    "                    with their hardware IDs, nodes, owner, mode and ACL, whether this user\n"
+    "                    can open it, zor's udev rule, the processes holding it open, and the\n"
+    "                    command that fixes what is wrong. Exit 0 ready, 30 no mouse, 31 no\n"
+    "                    access and no udev rule, 32 the rule names another device, 33 no\n"
+    "                    access although the rule names it, 34 the node fails otherwise, 35\n"
+    "                    another program holds it open, 36 the virtual mouse does not answer\n"
     "  record-keys       print each key pressed on the X11 desktop (virtual key, extended\n"
     "                    bit, name) until Escape\n"
     "  help              print this text (also -h, --help)\n"
@@ -178,6 +186,7 @@ int main(int argc, char** argv) {
         if (command == "complete") return zor::RunComplete(args);
         if (command == "app") return zor::RunApp(args);
         if (command == "notices") return zor::RunNotices(args);
+        if (command == "doctor") return zor::RunDoctor(args);
     } catch (const zor::SettingsLockError& e) {
         std::cerr << "zorctl: " << e.what() << '\n';
         // Held too long by another program, or a lock file that cannot be made at all.

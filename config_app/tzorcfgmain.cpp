@@ -18,6 +18,7 @@
 #include <exception>
 #include <utility>
 
+#include "config_app/mouse_status_line.h"
 #include "config_app/painted_controls.h"
 #include "config_app/skin_pictures.h"
 #include "config_core/button_assignment.h"
@@ -482,13 +483,17 @@ void TZORCFGMAIN::BuildHiddenPages() {
     ShowLedSettings();
 }
 
-// Held for later callers; none of its events is assigned. Its device watch waits for the first
-// frame like everything else the first frame does not show.
+// An arrival enables APPLY; arrivals and removals have the mouse line look again. Its device
+// watch waits for the first frame like everything else the first frame does not show.
 void TZORCFGMAIN::MakeArrivalWatch() {
     if (uiHIDEvent1) return;
     uiHIDEvent1 = std::make_unique<TuiHIDEvent>(
         s_.makeArrivalSource ? s_.makeArrivalSource() : nullptr, s_.hidEventOptions);
-    uiHIDEvent1->SetOnDeviceArrival([this](TuiHIDEvent&) { BtnApply->setEnabled(true); });
+    uiHIDEvent1->SetOnDeviceArrival([this](TuiHIDEvent&) {
+        BtnApply->setEnabled(true);
+        mouseStatus_->Refresh();
+    });
+    uiHIDEvent1->SetOnDeviceRemove([this](TuiHIDEvent&) { mouseStatus_->Refresh(); });
 }
 
 void TZORCFGMAIN::MakeCommandChannel() {

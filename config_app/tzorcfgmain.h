@@ -54,6 +54,8 @@ class QStackedWidget;
 
 namespace zor {
 
+class MouseStatusLine;
+
 class PeerChannel;
 class PictureButton;
 class ColorSwatch;
@@ -390,6 +392,7 @@ private:
     PictureButton* BtnCancel = nullptr;
     PictureButton* BtnApply = nullptr;
     QProgressBar* ProgressBarTime = nullptr;
+    MouseStatusLine* mouseStatus_ = nullptr;  // which mouse, below the pages
     QTimer TimerProcess;
     QTimer Timer2;
     QComboBox* PopBoxLanguage = nullptr;

@@ -14,6 +14,7 @@
 #include <QStackedWidget>
 #include <QUrl>
 
+#include "config_app/mouse_status_line.h"
 #include "config_app/painted_controls.h"
 #include "config_app/tzorcfgmain.h"
 #include "config_core/profile_files.h"
@@ -175,6 +176,11 @@ void TZORCFGMAIN::BuildFrame() {
     ProgressBarTime->setGeometry(kPanelLeft, kBottomTop + 10, 250, 12);
     ProgressBarTime->setVisible(false);
     SetTranslatedText(ProgressBarTime, "accessibleName", QStringLiteral(ZOR_TEXT("PROGRESS")));
+    // Left of OK, where the progress bar runs during an apply.
+    mouseStatus_ = new MouseStatusLine(s_.hidBackend, s_.config, this);
+    mouseStatus_->setGeometry(kPanelLeft, kBottomTop, kMainWidth - 380 - kPanelLeft - 10,
+                              kBottomHeight);
+    mouseStatus_->lower();
 
     // Mouse test area of the GENERAL page, below the profile tools.
     const int testTop = toolTop + 132;

@@ -18,11 +18,28 @@ std::optional<HidBackendKind> Parse(std::string_view name) {
 }
 }  // namespace
 
-HidBackendKind SelectedHidBackend(const IniFile& config) {
+HidBackendChoice ChooseHidBackend(const IniFile& config) {
+    HidBackendChoice choice;
     if (const char* env = std::getenv("ZOR_HID_BACKEND")) {
-        if (const auto kind = Parse(env)) return *kind;
+        if (const auto kind = Parse(env)) {
+            choice.kind = *kind;
+            choice.source = HidBackendSource::Environment;
+            return choice;
+        }
+        choice.ignoredEnvironment = env;
     }
-    return Parse(config.ReadString("Transport", "Backend", "")).value_or(HidBackendKind::Hidraw);
+    const std::string configured = config.ReadString("Transport", "Backend", "");
+    if (const auto kind = Parse(configured)) {
+        choice.kind = *kind;
+        choice.source = HidBackendSource::ConfigIni;
+    } else {
+        choice.ignoredConfig = configured;
+    }
+    return choice;
+}
+
+HidBackendKind SelectedHidBackend(const IniFile& config) {
+    return ChooseHidBackend(config).kind;
 }
 
 std::string SimSocketPath(const IniFile& config) {

@@ -167,6 +167,8 @@ protected:
         services.buildHiddenPagesLater = buildHiddenPagesLater;
         services.keysOnlyWhileFocused = keysOnlyWhileFocused;
         services.afterFirstFrame = [this] { ++afterFirstFrame; };
+        services.makeArrivalSource = arrivalSource;
+        services.hidEventOptions = hidEventOptions;
         services.openMacroManager = [this](QWidget* owner, TuiMacroSetClass& sets,
                                            std::u16string& name, bool& updated) {
             return macroManager ? macroManager(owner, sets, name, updated) : kModalCancel;
@@ -227,6 +229,9 @@ protected:
     MacroManagerOpener macroManager;     // the macro manager window; none: CANCEL
     bool buildHiddenPagesLater = false;  // as zorcfg starts
     int afterFirstFrame = 0;             // times the window said it has been drawn
+    // The plug and unplug events the window sees (none: only the start arrival).
+    std::function<std::unique_ptr<IArrivalSource>()> arrivalSource;
+    TuiHIDEvent::Options hidEventOptions{};
     bool keysOnlyWhileFocused = false;   // the key hook sees only the window's own keys
     // The APPLICATIONS window; none: the button opens nothing.
     std::function<void(QWidget*)> applications;
