@@ -75,6 +75,8 @@ public:
         w_.TimerProcess.setInterval(slowTicks ? kSlowTicks : kFastTicks);
         w_.TimerProcess.start();
         w_.ProgressBarTime->setVisible(true);
+        // The bar runs where the mouse's line stands: one at a time, nothing covering the other.
+        if (w_.mouseStatus_ != nullptr) w_.mouseStatus_->setVisible(false);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "config_app/mouse_status_line.h"
 #include "config_app/painted_controls.h"
 #include "config_app/tzorcfgmain.h"
 #include "platform/peer_messages.h"
@@ -142,6 +143,7 @@ void TZORCFGMAIN::TimerProcessTimer() {
     if (value >= kProgressEnd) {
         TimerProcess.stop();
         ProgressBarTime->setVisible(false);
+        if (mouseStatus_ != nullptr) mouseStatus_->setVisible(true);
         ProgressBarTime->setValue(0);
         return;
     }

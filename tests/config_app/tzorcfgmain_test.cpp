@@ -300,10 +300,15 @@ TEST_F(ConfigWindowTest, ApplyWritesTheMouseSavesAndRunsTheProgress) {
     Find<QSlider>("TrackPointSpeed")->setValue(15);
     window->SwatchClick(0);
     Find<QRadioButton>("Radio250")->setChecked(true);
+    auto* mouseLine = Find<QWidget>("MouseStatusLine");
+    ASSERT_NE(mouseLine, nullptr);
+    EXPECT_TRUE(mouseLine->isVisible());
     Click("BtnApply");
     EXPECT_FALSE(window->SettingsChanged());
     EXPECT_TRUE(window->Progress().isVisible());
+    EXPECT_FALSE(mouseLine->isVisible()) << "the bar runs where the mouse's line stands";
     EXPECT_TRUE(WaitForWindow([&] { return !window->Progress().isVisible(); }));
+    EXPECT_TRUE(mouseLine->isVisible());
     EXPECT_EQ(DeviceByte(kAddrReportRateBase + dm->FProfileIndex),
               ReportRateCode(dm->FCurrentProfileInfo));
     EXPECT_TRUE(WaitForWindow([&] { return desktop.Last("speed") == 15; }));
