@@ -141,8 +141,7 @@ TEST_F(ZormonNotices, WithoutAServiceTheMouseIsStillHandled) {
     for (const bool withBus : {true, false}) {
         SCOPED_TRACE(withBus ? "a bus without the service" : "no bus");
         StartMonitor(withBus ? bus_->Address() : std::string());
-        // A profile switch last: once it is stored, every report before it has been handled,
-        // and none of the burst can reach the service started below.
+        // A profile switch last: once it is stored, every report before it has been handled.
         for (const char* profile : {"01", "02", "03"}) {
             Ctl("report 08 02 01 00 00 00 00 00");
             Ctl(std::string("report 08 01 ") + profile + " 00 00 00 00 00");
@@ -151,8 +150,19 @@ TEST_F(ZormonNotices, WithoutAServiceTheMouseIsStillHandled) {
         EXPECT_TRUE(monitor_->Alive());
         if (withBus) {
             StartService();
-            EXPECT_TRUE(PlayAndExpect("report 08 01 04 00 00 00 00 00", "PROFILE5"));
-            EXPECT_EQ(service_->Calls()[0].replacesId, 0U);
+            // The burst's newest notices may still be on their way when the service appears and
+            // reach it first: the next switch's notice comes all the same, and comes last.
+            Ctl("report 08 01 04 00 00 00 00 00");
+            const auto profile5 = [&] {
+                for (const auto& call : service_->Calls()) {
+                    if (call.summary == QStringLiteral("PROFILE5")) return true;
+                }
+                return false;
+            };
+            ASSERT_TRUE(WaitFor(profile5));
+            const auto& calls = service_->Calls();
+            EXPECT_EQ(calls.back().summary, QStringLiteral("PROFILE5"));
+            EXPECT_EQ(calls[0].replacesId, 0U) << "a new bubble";
             service_.reset();
         }
         EXPECT_EQ(monitor_->Stop(), 0);
