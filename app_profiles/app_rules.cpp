@@ -275,7 +275,7 @@ std::filesystem::path AppRulesPath() {
 ParsedAppRules LoadAppRules(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error) && !error) return {};
-    const std::vector<std::uint8_t> bytes = ReadWholeRegularFile(path);
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
     return ParseAppRules(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

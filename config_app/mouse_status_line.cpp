@@ -8,14 +8,14 @@
 namespace zor {
 
 MouseStatusLine::MouseStatusLine(IHidBackend& backend, const IniFile& config, QWidget* parent,
-                                 std::filesystem::path sysfsRoot)
+                                 std::filesystem::path sysfsRoot, bool lookNow)
     : QLabel(parent), backend_(backend), config_(config), sysfsRoot_(std::move(sysfsRoot)) {
     setObjectName(QStringLiteral("MouseStatusLine"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setWordWrap(true);
     MarkSelfTranslating(this);
     OnDictionaryChanged(this, [this] { Show(); });
-    Refresh();
+    if (lookNow) Refresh();
 }
 
 void MouseStatusLine::Refresh() {

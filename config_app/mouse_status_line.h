@@ -18,8 +18,10 @@ inline constexpr const char* kNoMouseLineText = ZOR_TEXT("NO MOUSE");
 // real, refused) gives it its look in the style sheet.
 class MouseStatusLine final : public QLabel {
 public:
+    // Looks for the mouse at once unless `lookNow` is false: a window that wants its first frame
+    // soon calls Refresh once it has been drawn.
     MouseStatusLine(IHidBackend& backend, const IniFile& config, QWidget* parent,
-                    std::filesystem::path sysfsRoot = "/sys");
+                    std::filesystem::path sysfsRoot = "/sys", bool lookNow = true);
 
     // Looks again (after a plug or an unplug).
     void Refresh();

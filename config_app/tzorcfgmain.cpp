@@ -642,6 +642,9 @@ void TZORCFGMAIN::paintEvent(QPaintEvent*) {
                     RunGuarded("desktop", [&] { s_.mouseSettings.SetDoubleClickTime(*time); });
                 }
                 RunGuarded("pages", [this] { BuildHiddenPages(); });
+                if (s_.buildHiddenPagesLater) {
+                    RunGuarded("mouse line", [this] { mouseStatus_->Refresh(); });
+                }
                 RunGuarded("arrivals", [this] { MakeArrivalWatch(); });
                 RunGuarded("commands", [this] { MakeCommandChannel(); });
                 if (!pendingIcon_.isNull())

@@ -177,7 +177,9 @@ void TZORCFGMAIN::BuildFrame() {
     ProgressBarTime->setVisible(false);
     SetTranslatedText(ProgressBarTime, "accessibleName", QStringLiteral(ZOR_TEXT("PROGRESS")));
     // Left of OK, where the progress bar runs during an apply.
-    mouseStatus_ = new MouseStatusLine(s_.hidBackend, s_.config, this);
+    // Finding the mouse opens it: where the first frame comes first, that waits for it.
+    mouseStatus_ = new MouseStatusLine(s_.hidBackend, s_.config, this, "/sys",
+                                       !s_.buildHiddenPagesLater);
     mouseStatus_->setGeometry(kPanelLeft, kBottomTop, kMainWidth - 380 - kPanelLeft - 10,
                               kBottomHeight);
     mouseStatus_->lower();

@@ -25,7 +25,7 @@ std::optional<WindowPlace> ReadWindowPlace(const fs::path& file) {
     if (file.empty()) return std::nullopt;
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = ReadWholeRegularFile(file);
+        bytes = ReadWholeFile(file);
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/byte_order.h"
+
 namespace zor {
 
 namespace {
@@ -24,26 +26,19 @@ constexpr std::size_t kEntrySize = 8;
 // Far above what any real node carries; a larger attribute is not looked at.
 constexpr std::size_t kMaxAclBytes = 4096;
 
-[[nodiscard]] std::uint32_t Little(std::span<const std::uint8_t> bytes, std::size_t at,
-                                   std::size_t width) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) value |= std::uint32_t{bytes[at + i]} << (8 * i);
-    return value;
-}
-
 }  // namespace
 
 std::optional<std::vector<AclEntry>> ParsePosixAcl(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < kHeaderSize || (bytes.size() - kHeaderSize) % kEntrySize != 0) {
         return std::nullopt;
     }
-    if (Little(bytes, 0, 4) != kAclVersion) return std::nullopt;
+    if (LoadLE<std::uint32_t>(bytes) != kAclVersion) return std::nullopt;
     std::vector<AclEntry> named;
     unsigned mask = 7;
     for (std::size_t at = kHeaderSize; at < bytes.size(); at += kEntrySize) {
-        const auto tag = static_cast<std::uint16_t>(Little(bytes, at, 2));
-        const unsigned permissions = Little(bytes, at + 2, 2);
-        const std::uint32_t id = Little(bytes, at + 4, 4);
+        const auto tag = LoadLE<std::uint16_t>(bytes.subspan(at));
+        const unsigned permissions = LoadLE<std::uint16_t>(bytes.subspan(at + 2));
+        const std::uint32_t id = LoadLE<std::uint32_t>(bytes.subspan(at + 4));
         if (permissions > 7) return std::nullopt;
         switch (tag) {
             case kTagUser:

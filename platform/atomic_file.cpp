@@ -261,8 +261,4 @@ UniqueFd OpenRegularFile(const fs::path& path) {
     return OpenRegular(path, false);
 }
 
-std::vector<std::uint8_t> ReadWholeRegularFile(const fs::path& path) {
-    return ReadAll(OpenRegularFile(path), path);
-}
-
 }  // namespace zor

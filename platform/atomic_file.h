@@ -51,7 +51,4 @@ inline constexpr std::uintmax_t kMaxWholeFileBytes = 64U * 1024 * 1024;
 // std::errc::invalid_argument for any other kind that is no regular file.
 [[nodiscard]] UniqueFd OpenRegularFile(const std::filesystem::path& path);
 
-// The same as ReadWholeFile (kept for the callers that name the check).
-[[nodiscard]] std::vector<std::uint8_t> ReadWholeRegularFile(const std::filesystem::path& path);
-
 }  // namespace zor

@@ -114,7 +114,7 @@ bool TuiProfile::SizeAccepted(std::size_t size) const {
 }
 
 bool TuiProfile::ReplaceStreamWithFile(const std::string& fullPath) {
-    Stream bytes = ReadWholeRegularFile(fullPath);
+    Stream bytes = ReadWholeFile(fullPath);
     if (!SizeAccepted(bytes.size())) return false;
     FMemoryStream = std::move(bytes);
     if (OnAfterLoadFromFile) OnAfterLoadFromFile(FMemoryStream);

@@ -207,6 +207,16 @@ protected:
         pipeline.SetStoreEdits(StoreEdits{});
         return pipeline.ApplySettings(SystemMouseSettingsOf(own->FCurrentProfileInfo), false);
     }
+    // A key down and up in each of the default set's two macros, so that they have an image.
+    void GiveBothMacrosAKeyStroke() {
+        auto& macros = macroSets.CurrentMacroClass();
+        for (int m = 0; m < 2; ++m) {
+            macros.SetMacroListIndex(m);
+            macros.CurrentMacroAction()->InsertActionAfter(MakeKeyStep(1, 0x41, 0), 0);
+            macros.CurrentMacroAction()->InsertActionAfter(MakeKeyStep(0, 0x41, 0), 1);
+        }
+        macroSets.SaveBackCurrentMacroClassDataToCurrentMacroList();
+    }
     // Puts macro `macro` of the default set on button `button` of profile slot `slot`.
     void AssignMacro(int slot, int button, int macro) {
         auto info = std::make_unique<TMouseProfileInfo>();
@@ -363,13 +373,7 @@ TEST_F(ApplyTest, DesktopWorkerEndsBeforeThePipelineGoes) {
 }
 
 TEST_F(ApplyTest, OnlyMacrosSomeProfileUsesReachTheMouse) {
-    auto& macros = macroSets.CurrentMacroClass();
-    for (int m = 0; m < 2; ++m) {
-        macros.SetMacroListIndex(m);
-        macros.CurrentMacroAction()->InsertActionAfter(MakeKeyStep(1, 0x41, 0), 0);
-        macros.CurrentMacroAction()->InsertActionAfter(MakeKeyStep(0, 0x41, 0), 1);
-    }
-    macroSets.SaveBackCurrentMacroClassDataToCurrentMacroList();
+    GiveBothMacrosAKeyStroke();
     ASSERT_TRUE(dm->SwitchToProfile(0));
     AssignMacro(3, 7, 1);  // only PROFILE4 uses Macro2
     ASSERT_EQ(Apply().outcome, ApplyResult::Outcome::Written);
@@ -491,13 +495,7 @@ TEST_F(ApplyTest, AMouseUnpluggedAtAnyTransferIsWrittenWholeByTheNextApply) {
 // received trusted none of the profiles the interrupted apply set out to write.
 TEST_F(ApplyTest, WhateverPartOfAnInterruptedApplyTheMouseKeptTheNextApplyRepairs) {
     // Two macros on buttons, so that the apply writes macro images too.
-    auto& macros = macroSets.CurrentMacroClass();
-    for (int m = 0; m < 2; ++m) {
-        macros.SetMacroListIndex(m);
-        macros.CurrentMacroAction()->InsertActionAfter(MakeKeyStep(1, 0x41, 0), 0);
-        macros.CurrentMacroAction()->InsertActionAfter(MakeKeyStep(0, 0x41, 0), 1);
-    }
-    macroSets.SaveBackCurrentMacroClassDataToCurrentMacroList();
+    GiveBothMacrosAKeyStroke();
     AssignMacro(0, 5, 0);
     AssignMacro(4, 6, 1);
     ASSERT_EQ(Apply().outcome, ApplyResult::Outcome::Written);  // saves all that

@@ -331,7 +331,6 @@ TEST(ReadWholeFile, RefusesAFifoOrDeviceWithoutWaiting) {
     } readers[] = {
         {"ReadWholeFile", [](const fs::path& p) { (void)ReadWholeFile(p); }},
         {"ReadWholeFileIfThere", [](const fs::path& p) { (void)ReadWholeFileIfThere(p); }},
-        {"ReadWholeRegularFile", [](const fs::path& p) { (void)ReadWholeRegularFile(p); }},
         {"OpenRegularFile", [](const fs::path& p) { (void)OpenRegularFile(p); }},
     };
     for (const auto& reader : readers) {
