@@ -234,18 +234,8 @@ void TZORCFGMAIN::OpenMacroDatabase() {
         // Told once, when the window can show it; the file is not written over meanwhile.
         if (!macroErrorTold_) {
             macroErrorTold_ = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    RunGuarded("macros", [this] {
-                        dialogs_->ShowMessageDialog(
-                            Translate(QStringLiteral(ZOR_TEXT("WARNING"))),
-                            Translate(QStringLiteral(ZOR_TEXT(
-                                "THE MACROS COULD NOT BE READ. THEY ARE NOT SAVED UNTIL THEIR "
-                                "FILE CAN BE READ."))));
-                    });
-                },
-                Qt::QueuedConnection);
+            WarnOnceShown("macros", ZOR_TEXT("THE MACROS COULD NOT BE READ. THEY ARE NOT SAVED "
+                                             "UNTIL THEIR FILE CAN BE READ."));
         }
     }
     FMacroSetClass = std::move(opened.sets);
@@ -261,16 +251,20 @@ void TZORCFGMAIN::TellUnreadableRecords() {
         lines += QLatin1Char('\n') + QString::fromStdString(record.what) + QStringLiteral(" (") +
                  QString::fromStdString(record.reason) + QLatin1Char(')');
     }
+    WarnOnceShown("records",
+                  ZOR_TEXT("SOME SETTINGS COULD NOT BE READ. FACTORY SETTINGS STAND IN FOR THEM "
+                           "UNTIL THEY ARE SAVED:"),
+                  lines);
+}
+
+// A warning found while the window is made, shown once it can be, in the language it has then.
+void TZORCFGMAIN::WarnOnceShown(const char* what, const char* text, const QString& details) {
     QMetaObject::invokeMethod(
         this,
-        [this, lines] {
-            RunGuarded("records", [this, &lines] {
-                dialogs_->ShowMessageDialog(
-                    Translate(QStringLiteral(ZOR_TEXT("WARNING"))),
-                    Translate(QStringLiteral(
-                        ZOR_TEXT("SOME SETTINGS COULD NOT BE READ. FACTORY SETTINGS STAND IN FOR "
-                                 "THEM UNTIL THEY ARE SAVED:"))) +
-                        lines);
+        [this, what, text, details] {
+            RunGuarded(what, [this, text, &details] {
+                dialogs_->ShowMessageDialog(Translate(QStringLiteral(ZOR_TEXT("WARNING"))),
+                                            Translate(QString::fromUtf8(text)) + details);
             });
         },
         Qt::QueuedConnection);

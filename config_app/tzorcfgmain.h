@@ -259,6 +259,7 @@ private:
     void FormCreate();
     void OpenMacroDatabase();
     void TellUnreadableRecords();
+    void WarnOnceShown(const char* what, const char* text, const QString& details = {});
     // The current profile from the manager on every page, with no edits.
     void ShowStoredProfile();
     void ReloadFromStore();
